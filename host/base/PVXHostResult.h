@@ -1,0 +1,59 @@
+// The host program's request to show one result in the results module's view, in place of the
+// result bars' execute step.
+//
+// The host resolves the display mode, the load and the settings of the mode (the settings a bar
+// container's prepare member and its page's initial values give), then calls the module's
+// exported PVXHost_ShowResult (found with dlsym) on the view's model before the view paints:
+//
+//     PVXHostResultRequest req{};  req.nMode = 2;  req.nLoadType = 1;  req.nLoadKey = 1; ...
+//     PVXHostResultReport rep{};
+//     auto* show = reinterpret_cast<PFN_PVXHOST_SHOW_RESULT>(dlsym(module, PVXHOST_SHOW_RESULT));
+//     show(model, &req, &rep);   // rep.nStatus, rep.szMessage
+//     ... the view paints (the legend chooses its number format) ...
+//     extremes(model, &rep);     // PVXHost_GetResultExtremes: rep.bExtremes, dMax, szMax ...
+//
+// Settings are "key" / "value" texts; the module applies those its engines take. Plain C
+// records, so that neither side needs the other's classes.
+#pragma once
+
+class I_PVXModelBase;
+
+#define PVXHOST_SHOW_RESULT "PVXHost_ShowResult"
+#define PVXHOST_GET_RESULT_EXTREMES "PVXHost_GetResultExtremes"
+
+enum {
+    PVXHOST_DRAWN = 1,          // the engine of the mode built its data; the view draws the result
+    PVXHOST_NOT_BUILT = 0,      // the mode's engine is not built yet: the view draws the plain model
+    PVXHOST_NO_RESULTS = -1,    // the project has no results of that kind for the load
+    PVXHOST_BAD_REQUEST = -2,   // the module cannot take the request (no result model, unknown mode)
+};
+
+struct PVXHostResultRequest {
+    int nMode;                      // display mode
+    int nResultId;                  // result id of the bar page that shows the mode, -1 none
+    unsigned nLoadType;             // host load type code (1 static case ... 12 envelope)
+    unsigned nLoadKey;              // load case or combination key; mode number for mode shapes
+    int nLoadStep;                  // 0 value, 1 maximum, 2 minimum, 3 all
+    const char* pszLoadName;        // name of the load, for the legend
+    int nSettings;
+    const char* const* ppszKeys;    // nSettings keys
+    const char* const* ppszValues;  // nSettings values
+};
+
+struct PVXHostResultReport {
+    int nStatus;                    // PVXHOST_*
+    char szEngine[32];              // engine of the mode ("reaction", "deformation" ...)
+    char szMessage[256];            // why, when not drawn
+    // Filled by PVXHost_GetResultExtremes:
+    int bExtremes;                  // the extremes below are set
+    double dMax, dMin;              // largest and smallest value of the result
+    unsigned nMaxKey, nMinKey;      // where they are
+    char szKeyKind[16];             // "node", "element" or "member"
+    char szMax[64], szMin[64];      // the values as the legend writes them
+};
+
+typedef int (*PFN_PVXHOST_SHOW_RESULT)(I_PVXModelBase* pModel, const PVXHostResultRequest* pRequest,
+                                       PVXHostResultReport* pReport);
+// Fills the extremes of the result the view shows (bExtremes 0 when it shows none); non-zero
+// when it filled them.
+typedef int (*PFN_PVXHOST_GET_RESULT_EXTREMES)(I_PVXModelBase* pModel, PVXHostResultReport* pReport);
