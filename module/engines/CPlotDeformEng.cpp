@@ -1,0 +1,592 @@
+// CPlotDeformEng: deformed shape, displacement and settlement contours and numbers of one draw.
+#include "module/engines/CPlotDeformEng.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "host/grx/GKrigContour.h"
+#include "host/grx/GRenderView.h"
+#include "host/grx/I_PVXCtrl.h"
+#include "module/contour/CContourEngine.h"
+#include "module/model/CPVXAttrCtrl.h"
+#include "module/model/CUtilFuncs.h"
+#include "module/model/I_PVXModel.h"
+#include "module/model/PVXModes.h"
+#include "module/model/T_PVX_DOPT_D.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CGdiObject.h"
+
+namespace {
+
+constexpr double kPenWide = 1.7;        // pen width factor of edges-only drawing
+constexpr int kStyleFaces = 1;          // draw styles: 1 faces without outline
+constexpr int kStyleHidden = 2;         // 2 hidden-line (faces in the background colour)
+constexpr int kStyleFacesEdges = 3;     // 3 faces with edges
+constexpr int kAlignBottomLeft = 8;     // TA_BOTTOM | TA_LEFT
+constexpr double kKrigCellPixels = 5.0;
+
+// Display options a drawer changes for its duration, put back on every way out.
+class OptionRestore {
+public:
+    explicit OptionRestore(T_PVX_DOPT_D* p) : m_p(p) {
+        if (p) {
+            m_style = p->m_nRenderMode;
+            m_wire = p->m_bWireFrame;
+        }
+    }
+    ~OptionRestore() {
+        if (m_p) {
+            m_p->m_nRenderMode = m_style;
+            m_p->m_bWireFrame = m_wire;
+        }
+    }
+    OptionRestore(const OptionRestore&) = delete;
+    OptionRestore& operator=(const OptionRestore&) = delete;
+
+private:
+    T_PVX_DOPT_D* m_p;
+    int m_style = 0, m_wire = 0;
+};
+
+// Selects a pen (and optionally a brush) into a DC and a client copy until the end of the scope.
+class PenBrushScope {
+public:
+    PenBrushScope(CDC* pDC, CDC* pClient, int width, COLORREF pen, const COLORREF* pBrush = nullptr)
+        : m_pDC(pDC), m_pClient(pClient), m_pen(PS_SOLID, width, pen), m_brush(pBrush ? *pBrush : 0) {
+        if (m_pDC) {
+            m_nSaved = m_pDC->SaveDC();
+            m_pDC->SelectObject(&m_pen);
+            if (pBrush) m_pDC->SelectObject(&m_brush);
+        }
+        if (m_pClient) {
+            m_nSavedClient = m_pClient->SaveDC();
+            m_pClient->SelectObject(&m_pen);
+            if (pBrush) m_pClient->SelectObject(&m_brush);
+        }
+    }
+    ~PenBrushScope() {
+        if (m_pClient) m_pClient->RestoreDC(m_nSavedClient);
+        if (m_pDC) m_pDC->RestoreDC(m_nSaved);
+    }
+    PenBrushScope(const PenBrushScope&) = delete;
+    PenBrushScope& operator=(const PenBrushScope&) = delete;
+
+private:
+    CDC* m_pDC;
+    CDC* m_pClient;
+    CPen m_pen;
+    CBrush m_brush;
+    int m_nSaved = 0, m_nSavedClient = 0;
+};
+
+void AllEdges(const PVXPolyList* face, CArray<int, int>& flags) {
+    const INT_PTR n = face ? face->GetCount() : 0;
+    flags.SetSize(n);
+    for (INT_PTR i = 0; i < n; ++i) flags[i] = 1;
+}
+
+bool IsLineType(int t) { return t == 200 || t == 201 || t == 205 || t == 206 || t == 101; }
+
+}  // namespace
+
+CPlotDeformEng::MemberPolygons::~MemberPolygons() {
+    CEngineBase::FreeMemoryPolyList(&faces, nullptr, &nodeKeys, nullptr);
+    FreeValueLists(values);
+}
+
+CPlotDeformEng::CPlotDeformEng(CDeformEngine* pEngine, CDC* pDC) : m_pEngine(nullptr) {
+    if (!pEngine || !pDC) return;
+    Bind(pEngine, pDC);
+    m_pEngine = pEngine;
+}
+
+CPlotDeformEng::~CPlotDeformEng() = default;
+
+void CPlotDeformEng::Reset() {
+    CPlotEngBase::Reset();
+    m_pEngine = nullptr;
+}
+
+int CPlotDeformEng::Draw(int nMode) {
+    if (!m_pEngine || !m_pModel) return -1;
+    switch (nMode) {
+    case PVXMode::kDeformedShape: return DrawDeformedShape();
+    case PVXMode::kDispContour:
+    case PVXMode::kSlabDeflection:
+    case PVXMode::kTimeHistory: return DrawDisplacementContour();
+    case PVXMode::kModeShape: return m_pModel->m_bModeShapeContour ? DrawDisplacementContour() : DrawDeformedShape();
+    case PVXMode::kSettlement: return DrawSettlementContour();
+    default: return -1;
+    }
+}
+
+// ---- members as drawn ---------------------------------------------------------------------------
+
+int CPlotDeformEng::GetMemberPolygons(UINT nMemb, MemberPolygons& out, int bDeformed) {
+    CPVXAttrCtrl* pAttr = m_pModel ? m_pModel->GetAttrCtrl() : nullptr;
+    T_PMEMB_D memb;
+    if (!pAttr || !pAttr->GetMemb(nMemb, memb)) return 0;
+    out.nElemType = memb.type;
+    T_PELEM_D first;
+    if (memb.aElem.GetSize() > 0 && pAttr->GetElem(memb.aElem[0], first)) out.nElemType = first.type;
+
+    auto addPlain = [&](PVXPolyListArray& faces, PVXKeyArrayList& keys) {
+        for (INT_PTR f = 0; f < faces.GetSize(); ++f) {
+            out.faces.Add(faces[f]);
+            out.nodeKeys.Add(f < keys.GetSize() ? keys[f] : nullptr);
+            out.values.Add(nullptr);
+            if (f < keys.GetSize()) keys[f] = nullptr;
+        }
+        faces.RemoveAll();
+        CEngineBase::FreeMemoryPolyList(nullptr, nullptr, &keys, nullptr);
+    };
+
+    // Beams on their exact curve, element by element; the vertex values are taken while the
+    // beam calculator holds that element's curve.
+    if (bDeformed && m_pEngine->m_bExactBeamRange && CPVXAttrCtrl::IsBeamElemType(memb.type)) {
+        bool bAllExact = true;
+        for (INT_PTR e = 0; e < memb.aElem.GetSize() && bAllExact; ++e) {
+            const UINT elemKey = memb.aElem[e];
+            T_PELEM_D elem;
+            if (!pAttr->GetElem(elemKey, elem) || elem.nNode < 2 || !m_pEngine->MakeBeamCurve(elemKey)) {
+                bAllExact = false;
+                break;
+            }
+            T_DISP_D di, dj;
+            m_pEngine->GetDispData(elem.node[0], di);
+            m_pEngine->GetDispData(elem.node[elem.nNode - 1], dj);
+            PVXPolyListArray faces;
+            PVXIndexArrayList stations;
+            m_pEngine->GetBeamRealDeformedShape(elemKey, faces, nullptr, nullptr, &stations);
+            const double lo = m_pContourEngine ? m_pContourEngine->m_dMinValue : -1e300;
+            const double hi = m_pContourEngine ? m_pContourEngine->m_dMaxValue : 1e300;
+            for (INT_PTR f = 0; f < faces.GetSize(); ++f) {
+                auto* vals = new CArray<double>();
+                const CArray<int>* st = f < stations.GetSize() ? stations[f] : nullptr;
+                for (INT_PTR i = 0; st && i < st->GetSize(); ++i)
+                    vals->Add(std::clamp(m_pEngine->CalcDispValuePos(di, dj, st->GetAt(i)), std::min(lo, hi),
+                                         std::max(lo, hi)));
+                out.faces.Add(faces[f]);
+                out.nodeKeys.Add(nullptr);
+                out.values.Add(vals);
+            }
+            faces.RemoveAll();
+            CEngineBase::FreeMemoryPolyList(nullptr, &stations, nullptr, nullptr);
+        }
+        if (bAllExact) return 1;
+        // A curve that cannot be built: the ordinary shape of the whole member instead.
+        CEngineBase::FreeMemoryPolyList(&out.faces, nullptr, &out.nodeKeys, nullptr);
+        FreeValueLists(out.values);
+    }
+
+    PVXPolyListArray faces;
+    PVXKeyArrayList keys;
+    T_SHAPE_ARGUMENT arg;
+    arg.pFaceNodeKeys = &keys;
+    if (bDeformed)
+        m_pEngine->GetDeformedShapeMember(nMemb, faces, nullptr, arg, 0, 0);
+    else
+        m_pModel->GetShapeMember(nMemb, memb, faces, nullptr, arg, 0, 0);
+    addPlain(faces, keys);
+    return 1;
+}
+
+int CPlotDeformEng::IsFaceToDraw(int nPolygons, int nElemType, int nVertices, CList<C3DPoint>* pPoints) {
+    const T_PVX_DOPT_D* o = m_pDispOpt;
+    if (!o || nPolygons < 2 || o->m_bWireFrame) return 1;
+    if (IsLineType(nElemType)) {
+        if (!o->m_bLineCulling) return 1;
+    } else if (nVertices > 4 || !o->m_bPlaneCulling) {
+        return 1;
+    }
+    return IsVisibleFace(pPoints, nVertices) ? 1 : 0;
+}
+
+void CPlotDeformEng::SortedMembers(CArray<GRE_Atom, GRE_Atom&>& atoms, int bDeformed) {
+    CArray<int, int> types;
+    types.Add(GetFirstObjectID() + (bDeformed ? 1 : 0));
+    GetZSortedList(types, m_pModel->m_arrActiveMembKey, atoms);
+}
+
+// ---- deformed shape -------------------------------------------------------------------------------
+
+int CPlotDeformEng::DrawUndeformedOutline() {
+    OptionRestore restore(m_pDispOpt);
+    if (m_pDrawStyle) *m_pDrawStyle = kStyleHidden;
+    return DrawOriginal(1);
+}
+
+int CPlotDeformEng::DrawDeformedShape() {
+    if (!m_pEngine->m_bDataReady) return 0;
+    if (!m_pEngine->GetDeformedCntr()) {
+        DrawOriginal(0);
+        return 0;
+    }
+    const int bOutline = m_pUndeformedWireFrame && *m_pUndeformedWireFrame;
+    const int bWire = m_pWireFrame && *m_pWireFrame;
+    const int style = m_pDrawStyle ? *m_pDrawStyle : kStyleFaces;
+    if (bOutline && (bWire || style == kStyleHidden) && DrawUndeformedOutline() == -1) return -1;
+    if (DrawDeformedElements() == -1) return -1;
+    if (bOutline && !bWire && style != kStyleHidden && DrawUndeformedOutline() == -1) return -1;
+    return 1;
+}
+
+int CPlotDeformEng::DrawDeformedElements() {
+    CArray<GRE_Atom, GRE_Atom&> atoms;
+    SortedMembers(atoms, 1);
+    int r = 1;
+    for (INT_PTR i = 0; i < atoms.GetSize(); ++i) {
+        if (WatchEscKeyPress()) return -1;
+        const GRE_Atom a = atoms[i];
+        if (!IsObjectInClientWindow(a.m_nType, a.m_nKey)) continue;
+        r = IsActiveElem(a.m_nKey) ? DrawActiveElement(m_pDC, a.m_nKey) : DrawInactiveElement(m_pDC, a.m_nKey);
+        if (r == -1) return -1;
+    }
+    return r;
+}
+
+int CPlotDeformEng::DrawActiveElement(CDC* pDC, UINT nMemb) {
+    if (!m_pEngine->m_bDataReady || !m_pDispOpt) return 0;
+    MemberPolygons polys;
+    if (!GetMemberPolygons(nMemb, polys, 1)) return 0;
+    T_PMEMB_D memb;
+    m_pModel->GetAttrCtrl()->GetMemb(nMemb, memb);
+    COLORREF colors[2] = {m_pColorOpt->m_crUndeformed, m_pColorOpt->m_crUndeformed};
+    m_pModel->GetMembColor(memb, colors);
+    const int bWire = *m_pWireFrame;
+    const int style = *m_pDrawStyle;
+    const int width = bWire ? static_cast<int>(GetPenWidth() * kPenWide) : GetPenWidth();
+    CDC* pClient = GetClientDC();
+    PenBrushScope pen(pDC, pClient, width, colors[0]);
+    const int nFaces = static_cast<int>(polys.faces.GetSize());
+    CArray<int, int> flags;
+    for (int f = 0; f < nFaces; ++f) {
+        if (WatchEscKeyPress()) return -1;
+        PVXPolyList* face = polys.faces[f];
+        if (!face) continue;
+        AllEdges(face, flags);
+        if (bWire) {
+            DrawPolygonEdge(pDC, *face, flags, 0);
+        } else if (style == kStyleHidden) {
+            DrawPolygon3DFill(pDC, *face, flags, m_pColorOpt->m_crInactive);
+        } else if (IsFaceToDraw(nFaces, polys.nElemType, static_cast<int>(face->GetCount()), face)) {
+            if (style == kStyleFaces) {
+                pDC->SelectStockObject(NULL_PEN);
+                if (pClient) pClient->SelectStockObject(NULL_PEN);
+            }
+            DrawPolygon3DFill(pDC, *face, flags, colors[1]);
+        }
+    }
+    return nFaces > 0 ? 1 : 0;
+}
+
+int CPlotDeformEng::DrawInactiveElement(CDC* pDC, UINT nMemb) {
+    if (!m_pEngine->m_bDataReady || !m_pDispOpt) return 0;
+    MemberPolygons polys;
+    if (!GetMemberPolygons(nMemb, polys, 1) || polys.faces.GetSize() == 0) return 0;
+    const int width = *m_pWireFrame ? static_cast<int>(GetPenWidth() * kPenWide) : GetPenWidth();
+    const COLORREF inactive = m_pColorOpt->m_crInactive;
+    PenBrushScope pen(pDC, GetClientDC(), width, inactive, &inactive);
+    CArray<int, int> flags;
+    for (INT_PTR f = 0; f < polys.faces.GetSize(); ++f) {
+        if (WatchEscKeyPress()) return -1;
+        if (!polys.faces[f]) continue;
+        AllEdges(polys.faces[f], flags);
+        DrawPolygonEdge(pDC, *polys.faces[f], flags, 0);
+    }
+    return 1;
+}
+
+// ---- displacement contour --------------------------------------------------------------------------
+
+int CPlotDeformEng::DrawDisplacementContour() {
+    if (!m_pEngine->m_bDataReady || !IsResultDisplayOn()) {
+        DrawOriginal(0);
+        return 0;
+    }
+    const int bDeformed = m_pEngine->GetDeformedCntr();
+    const COLORREF penColor = m_pContourEngine ? m_pContourEngine->m_crElemEdge : RGB(128, 128, 0);
+    PenBrushScope pen(m_pDC, nullptr, GetPenWidth(), penColor);
+    CArray<GRE_Atom, GRE_Atom&> atoms;
+    SortedMembers(atoms, bDeformed);
+    const int bAll = m_pModel->m_pPVXCtrl && m_pModel->m_pPVXCtrl->IsZoomAllState();
+    for (INT_PTR i = 0; i < atoms.GetSize(); ++i) {
+        if (WatchEscKeyPress()) return -1;
+        const GRE_Atom a = atoms[i];
+        if (!bAll && !IsObjectInClientWindow(a.m_nType, a.m_nKey)) continue;
+        int r = IsActiveElem(a.m_nKey) ? DrawContourElement(m_pDC, a.m_nKey) : 0;
+        if (r == 0)
+            r = bDeformed ? DrawInactiveElement(m_pDC, a.m_nKey) : m_pModel->PVXDrawInactiveMember(m_pDC, a.m_nKey);
+        if (r == -1) return -1;
+    }
+    if (bDeformed && m_pUndeformedWireFrame && *m_pUndeformedWireFrame && DrawUndeformedOutline() == -1) return -1;
+    return 1;
+}
+
+int CPlotDeformEng::DrawContourElement(CDC* pDC, UINT nMemb) {
+    if (!m_pContourEngine || !m_pDispOpt) return 0;
+    CPVXAttrCtrl* pAttr = m_pModel->GetAttrCtrl();
+    T_PMEMB_D memb;
+    if (!pAttr || !pAttr->GetMemb(nMemb, memb) || !m_pEngine->IsPossibleDisp(memb)) return 0;
+    // Slab deflections are those of the plate members; the others are drawn inactive.
+    if (m_pModel->m_nDisplayMode == PVXMode::kSlabDeflection && !CPVXAttrCtrl::IsPlate(memb.type)) return 0;
+    MemberPolygons polys;
+    if (!GetMemberPolygons(nMemb, polys, m_pEngine->GetDeformedCntr())) return 0;
+
+    const bool bSlab = m_pModel->m_nDisplayMode == PVXMode::kSlabDeflection;
+    const bool bAnimate = m_pModel->m_bAnimation != 0;
+    const double frame = bAnimate ? m_pModel->m_AnimationEngine.GetAnimationFactor(1) : 1.0;
+    const int style = *m_pDrawStyle;
+    const bool bEdgeStyle = style == kStyleHidden || style == kStyleFacesEdges;
+    const bool bPreFill = bEdgeStyle && m_pContourEngine->m_nFillStyle == 1;
+    const bool bBands = polys.nElemType != 101 && polys.nElemType != 202;
+    const int nFaces = static_cast<int>(polys.faces.GetSize());
+    CArray<int, int> flags;
+    CList<C3DPoint, C3DPoint> corners;
+    double v[4];
+    for (int f = 0; f < nFaces; ++f) {
+        if (WatchEscKeyPress()) return -1;
+        PVXPolyList* face = polys.faces[f];
+        if (!face) continue;
+        const int n = static_cast<int>(face->GetCount());
+        if (n < 2 || n > 4 || !IsFaceToDraw(nFaces, polys.nElemType, n, face)) continue;
+        // Vertex values: exact beam faces carry theirs, the others are read per node.
+        const CArray<double>* exact = polys.values[f];
+        const CArray<UINT>* keys = polys.nodeKeys[f];
+        for (int i = 0; i < n; ++i) {
+            if (exact && i < exact->GetSize()) {
+                v[i] = exact->GetAt(i);
+            } else {
+                T_DISP_D d;
+                const UINT key = keys && i < keys->GetSize() ? keys->GetAt(i) : 0;
+                if (bSlab)
+                    m_pEngine->GetSDflcData(key, d);
+                else
+                    m_pEngine->GetDispData(key, d);
+                v[i] = m_pEngine->CalcDispValue(d);
+            }
+            if (bAnimate) v[i] = m_pContourEngine->GetSubFrameValue(v[i], frame);
+        }
+        AllEdges(face, flags);
+        if (n == 2) {
+            // A member line: from its higher end down, cut at the levels.
+            C3DPoint a = face->GetHead(), b = face->GetTail();
+            double va = v[0], vb = v[1];
+            if (va < vb) {
+                std::swap(a, b);
+                std::swap(va, vb);
+            }
+            CArray<C3DPoint, C3DPoint> pts;
+            CArray<double, double> vals;
+            pts.Add(a);
+            vals.Add(va);
+            m_pContourEngine->GetRankVertices(a, b, va, vb, pts, vals, nullptr);
+            pts.Add(b);
+            vals.Add(vb);
+            m_pEngine->DrawContourLine(pDC, pts, vals);
+            continue;
+        }
+        // Columns and walls take no bands; they are shown in the inactive colour rather than
+        // left out of the picture in the face styles.
+        if (bPreFill || !bBands) {
+            DrawPolygon3DFill(pDC, *face, flags, m_pColorOpt->m_crInactive);
+            DrawPolygonEdge(pDC, *face, flags, 0);
+        }
+        if (bBands) {
+            int edgeFlags[4] = {1, 1, 1, 1};
+            // The corner list is reused from face to face (a raft has a hundred thousand).
+            while (corners.GetCount() > face->GetCount()) corners.RemoveTail();
+            while (corners.GetCount() < face->GetCount()) corners.AddTail(C3DPoint());
+            POSITION at = corners.GetHeadPosition();
+            for (POSITION pos = face->GetHeadPosition(); pos && at;) corners.GetNext(at) = face->GetNext(pos);
+            m_pEngine->DoSubPolyContour(pDC, v, &corners, edgeFlags, 0);
+        }
+        if (bEdgeStyle) DrawPolygonEdge(pDC, *face, flags, 0);
+    }
+    return 1;
+}
+
+// ---- settlement contour ---------------------------------------------------------------------------
+
+int CPlotDeformEng::DrawSettlementContour() {
+    if (!m_pEngine->m_bDataReady) return 0;
+    {
+        // The model under the map, in outline while the contour is shown.
+        OptionRestore restore(m_pDispOpt);
+        if (IsResultDisplayOn() && m_pWireFrame) *m_pWireFrame = 1;
+        if (DrawOriginal(0) == -1) return -1;
+    }
+    CArray<C3DPoint, C3DPoint> pts;
+    CArray<double, double> vals;
+    for (INT_PTR i = 0; i < m_pEngine->m_arrSettleKey.GetSize(); ++i) {
+        T_PCDSINK_D rec;
+        double v = 0.0;
+        if (!m_pEngine->GetSettlementData(m_pEngine->m_arrSettleKey[i], rec, v)) continue;
+        // The map lies at the points' level and is coloured by the settlement itself, as the
+        // legend's scale is.
+        pts.Add(C3DPoint(rec.x, rec.y, rec.z));
+        vals.Add(v);
+    }
+    I_PVXCtrl* ctrl = m_pModel->m_pPVXCtrl;
+    if (!ctrl) return 1;
+    GKrigContourDetail detail;
+    if (const CContourEngine* c = m_pContourEngine) {
+        detail.m_nColorNum = c->m_nNumColor;
+        detail.m_nColorType = c->m_nColorTableKind;
+        for (int i = 0; i < 6; ++i) detail.m_crSerial[i] = c->GetSerialColor(i);
+        detail.m_crSerial[6] = c->GetSerialColor(30);
+        detail.m_crOption = c->m_crContourLine;
+        detail.m_dOption[0] = c->m_dOption[0];
+        detail.m_dOption[1] = c->m_dOption[1];
+        detail.m_dOption[2] = c->m_nOption[0];
+        detail.m_dOption[3] = c->m_nOption[1];
+        detail.m_dOption[4] = -c->m_dContourFactor;
+    }
+    detail.m_nModelOption = m_pModel->m_bContourAnnot;
+    detail.m_dCellPixels = kKrigCellPixels;
+    if (IsResultDisplayOn())
+        ctrl->OnKrigContour(pts, vals, 1, detail);
+    else
+        ctrl->OffKrigContour();
+    return 1;
+}
+
+// ---- numbers --------------------------------------------------------------------------------------
+
+int CPlotDeformEng::OutputNumbers(int) {
+    if (!m_pEngine || !m_pEngine->m_bDataReady) return 0;
+    return WriteNumbers(0);
+}
+
+int CPlotDeformEng::OutputSlabDeflectionNumbers(int) {
+    if (!m_pEngine || !m_pEngine->m_bDataReady) return 0;
+    return WriteNumbers(1);
+}
+
+int CPlotDeformEng::OutputSlabDeflectionNumbersMemb(int) { return 0; }
+
+int CPlotDeformEng::OutputSettlementNumbers(int) { return m_pEngine ? WriteNumbers(2) : 0; }
+
+int CPlotDeformEng::WriteNumbers(int nKind) {
+    if (!m_pModel || !m_pNumberOpt || !m_pModel->m_pPVXCtrl || !m_pDC) return 0;
+    const T_PVX_DOPT_NUMBER_D& num = *m_pNumberOpt;
+    I_PVXCtrl* ctrl = m_pModel->m_pPVXCtrl;
+
+    // Points: the displaced nodes, or the settlement points.
+    CArray<UINT, UINT> keys;
+    CArray<C3DPoint, C3DPoint> pts;
+    if (nKind == 2) {
+        for (INT_PTR i = 0; i < m_pEngine->m_arrSettleKey.GetSize(); ++i) {
+            T_PCDSINK_D rec;
+            double v;
+            if (!m_pEngine->GetSettlementData(m_pEngine->m_arrSettleKey[i], rec, v)) continue;
+            keys.Add(m_pEngine->m_arrSettleKey[i]);
+            pts.Add(C3DPoint(rec.x, rec.y, rec.z));
+        }
+    } else if (!m_pModel->m_bFigureMode) {
+        keys.Copy(m_pEngine->m_arrNodeKey);
+        if (!m_pEngine->MakeNodeDispData4Output(keys, pts)) return 0;
+    }
+
+    LOGFONT lf = num.m_lfNumber;
+    lf.lfEscapement = lf.lfOrientation = num.m_bFixedNumberAngle ? num.m_nNumberAngle : 0;
+    lf.lfHeight = GetCurViewTextHeight(lf.lfHeight);
+    CFont font;
+    font.CreatePointFontIndirect(&lf, m_pDC);
+    const int saved = m_pDC->SaveDC();
+    m_pDC->SelectObject(&font);
+    m_pDC->SetBkMode(num.m_bNumberOpaque ? OPAQUE : TRANSPARENT);
+    m_pDC->SetTextColor(num.m_crNumber[0]);
+    m_pDC->SetBkColor(num.m_crNumberBack);
+    m_pDC->SetTextAlign(kAlignBottomLeft);
+    char fmt[16];
+    std::snprintf(fmt, sizeof(fmt), num.m_bExponent ? "%s%de" : "%s%df", "%.", num.m_nDecimals);
+
+    const bool bWindow = m_pModel->m_bExternalDevice != 0;
+    const double lmax = m_pEngine->m_dLegendMax, lmin = m_pEngine->m_dLegendMin;
+    // Band of the extremes: the percent of the legend's span (min/max-only output).
+    const double band = (lmax - lmin) * num.m_dNumberFactor * 0.01;
+    const int bOnlyMinMax = num.m_nNumberOpt2;
+    const int kind = num.m_nNumberOpt1;
+    int written = 0;
+    for (INT_PTR i = 0; i < keys.GetSize() && i < pts.GetSize(); ++i) {
+        double value = 0.0;
+        if (nKind == 2) {
+            T_PCDSINK_D rec;
+            if (!m_pEngine->GetSettlementData(keys[i], rec, value)) continue;
+        } else {
+            T_DISP_D d;
+            const int read = nKind == 1 ? m_pEngine->GetSDflcData(keys[i], d) : m_pEngine->GetDispData(keys[i], d);
+            if (!read) continue;
+            value = m_pEngine->CalcDispValue(d);
+        }
+        if (!bOnlyMinMax) {
+            const CPoint w = bWindow ? ctrl->GetWorldToWindowP2D(pts[i]) : ctrl->GetWorldToMemDCP2D(pts[i]);
+            if (w.x < 0 || w.y < 0) continue;
+            char text[64];
+            std::snprintf(text, sizeof(text), fmt, value);
+            m_pDC->TextOut(w.x, w.y, text);
+            ++written;
+            continue;
+        }
+        int label = -1;  // 0 "Max:", 1 "Min:", 2 "MAX:"
+        switch (kind) {
+        case 0:
+            if (lmax - value <= band) label = 0;
+            else if (value - lmin <= band) label = 1;
+            break;
+        case 1: {
+            const double far = std::fabs(lmax) < std::fabs(lmin) ? std::fabs(lmin) : std::fabs(lmax);
+            if (far - std::fabs(value) <= band) label = 2;
+            break;
+        }
+        case 2:
+            if (lmax - value <= band) label = 0;
+            break;
+        case 3:
+            if (value - lmin <= band) label = 1;
+            break;
+        default: break;
+        }
+        if (label < 0) continue;
+        const CPoint w = bWindow ? ctrl->GetWorldToWindowP2D(pts[i]) : ctrl->GetWorldToMemDCP2D(pts[i]);
+        if (w.x < 0 || w.y < 0) continue;
+        DrawMinMaxOutputValue(m_pDC, pts[i], fmt, label, value);
+        ++written;
+    }
+
+    // Figure mode: the beam values along each beam, turned with it.
+    if (nKind == 0 && m_pModel->m_bFigureMode) {
+        for (INT_PTR b = 0; b < m_pEngine->m_arrBeamDeform.GetSize(); ++b) {
+            const T_BEAM_DEFORM& rec = m_pEngine->m_arrBeamDeform[b];
+            const INT_PTR n = rec.arrPoint.GetSize();
+            if (n < 2) continue;
+            const C3DPoint& p0 = rec.arrPoint[0];
+            const C3DPoint& p1 = rec.arrPoint[n - 1];
+            const CPoint w0 = bWindow ? ctrl->GetWorldToWindowP2D(p0) : ctrl->GetWorldToMemDCP2D(p0);
+            const CPoint w1 = bWindow ? ctrl->GetWorldToWindowP2D(p1) : ctrl->GetWorldToMemDCP2D(p1);
+            if (w0.x < 0 || w0.y < 0 || w1.x < 0 || w1.y < 0) continue;
+            int angle = 0;
+            CUtilFuncs::GetSlope2Point(angle, w0.x, w0.y, w1.x, w1.y);
+            const double len = std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y) +
+                                         (p1.z - p0.z) * (p1.z - p0.z));
+            const bool bLeft = w1.x < w0.x;
+            const UINT align = len >= 0.5 ? (bLeft ? 10 : 0) : (bLeft ? 8 : 2);
+            for (INT_PTR i = 0; i < n && i < rec.arrValue.GetSize(); ++i) {
+                const CPoint w = bWindow ? ctrl->GetWorldToWindowP2D(rec.arrPoint[i])
+                                         : ctrl->GetWorldToMemDCP2D(rec.arrPoint[i]);
+                if (w.x < 0 || w.y < 0) continue;
+                char text[64];
+                std::snprintf(text, sizeof(text), fmt, rec.arrValue[i]);
+                m_pDC->SetTextAlign(align);
+                m_pDC->TextOut(w.x, w.y, text);
+                ++written;
+            }
+        }
+    }
+    m_pDC->RestoreDC(saved);
+    return 1;
+}
