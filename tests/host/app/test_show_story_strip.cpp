@@ -1,0 +1,227 @@
+// pvxhost show on the story shear page (7501) and the slab strip page (7402): the numbers of the
+// story shear display against the project's records read with SQLite, and strips added, saved,
+// reopened and deleted through the page.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/host/app/HostRun.h"
+
+namespace {
+
+using namespace hostrun;
+
+// Runs a query on a project file and returns its rows as text columns.
+std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            row.push_back(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Rows of (key, value) of a query, the values as SQLite holds them (no text round trip).
+std::map<unsigned, double> QueryValues(const std::string& path, const std::string& sql) {
+    std::map<unsigned, double> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out[static_cast<unsigned>(sqlite3_column_int64(st, 0))] = sqlite3_column_double(st, 1);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// "max 0.05000 (0.050000000000000003) at element 262": the value in brackets and the key.
+struct Extreme {
+    double value = 0.0;
+    unsigned key = 0;
+    bool found = false;
+};
+Extreme ParseExtreme(const std::string& out, const char* which) {
+    Extreme e;
+    for (const std::string& line : Lines(out)) {
+        if (line.rfind(std::string(which) + " ", 0) != 0) continue;
+        const size_t open = line.find('('), at = line.find(" at element ");
+        if (open == std::string::npos || at == std::string::npos) continue;
+        e.value = std::strtod(line.c_str() + open + 1, nullptr);
+        e.key = static_cast<unsigned>(std::strtoul(line.c_str() + at + 12, nullptr, 10));
+        e.found = true;
+    }
+    return e;
+}
+
+std::string Copy(const std::string& name) {
+    const std::string path = kTmp + "/" + name + "_" + kPid + ".pvxdb";
+    std::ifstream in(SamplePath(), std::ios::binary);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return path;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PvxHostStoryShearTest, ExtremesAreTheRecordsOfTheProject) {
+    const std::string& db = SamplePath();
+    const auto lc = Query(db, "SELECT key FROM PSTLD WHERE name = 'WX'");
+    ASSERT_EQ(lc.size(), 1u);
+    struct Row {
+        const char* label;
+        const char* set;
+        const char* column;
+    } const rows[] = {
+        {"forces along X", "--set output=0 --set angle=0", "force0"},
+        {"ratios along X", "--set output=1 --set angle=0", "ratio0"},
+        {"forces at 45 degrees", "--set output=0 --set angle=45", "force45"},
+        {"ratios along Y", "--set output=1 --set angle=90", "ratio90"},
+    };
+    const std::string pic = kTmp + "/show_story_" + kPid + ".bmp";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const RunResult run = RunHost(std::string("show 7501 --load WX ") + r.set + " --set values=1 --out '" + pic + "'",
+                                      "story");
+        ASSERT_EQ(run.code, 0) << run.err;
+        // The records of the case, read with SQLite: every member's value by key.
+        std::map<unsigned, double> values = QueryValues(
+            db, std::string("SELECT id & 4294967295, ") + r.column + " FROM SSFR WHERE (id >> 32) = " + lc[0][0]);
+        ASSERT_FALSE(values.empty());
+        double hi = values.begin()->second, lo = hi;
+        for (const auto& kv : values) {
+            hi = std::max(hi, kv.second);
+            lo = std::min(lo, kv.second);
+        }
+        const Extreme mx = ParseExtreme(run.out, "max"), mn = ParseExtreme(run.out, "min");
+        ASSERT_TRUE(mx.found && mn.found) << run.out;
+        EXPECT_EQ(mx.value, hi);
+        EXPECT_EQ(mn.value, lo);
+        ASSERT_TRUE(values.count(mx.key)) << mx.key;
+        EXPECT_EQ(values[mx.key], hi);
+        ASSERT_TRUE(values.count(mn.key)) << mn.key;
+        EXPECT_EQ(values[mn.key], lo);
+    }
+    std::remove(pic.c_str());
+}
+
+// The render of display mode 5 draws what the page draws: the same extremes at the same members.
+TEST(PvxHostStoryShearTest, RenderOfMode5DrawsWhatThePageDraws) {
+    const std::string pic = kTmp + "/render_story_" + kPid + ".bmp";
+    const RunResult a = RunHost("show 7501 --load WX --set output=1 --set angle=45 --out '" + pic + "'", "storyshow");
+    ASSERT_EQ(a.code, 0) << a.err;
+    const RunResult b = RunHost("render --mode story-shear-ratio --load WX --component RATIO --option angle=45 --out '" +
+                                    pic + "'",
+                                "storyrender");
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(b.err.find("not built"), std::string::npos) << b.err;
+    const Extreme sa = ParseExtreme(a.out, "max"), ra = ParseExtreme(b.out, "max");
+    const Extreme sb = ParseExtreme(a.out, "min"), rb = ParseExtreme(b.out, "min");
+    ASSERT_TRUE(sa.found && ra.found && sb.found && rb.found) << a.out << b.out;
+    EXPECT_EQ(sa.value, ra.value);
+    EXPECT_EQ(sa.key, ra.key);
+    EXPECT_EQ(sb.value, rb.value);
+    EXPECT_EQ(sb.key, rb.key);
+    std::remove(pic.c_str());
+}
+
+// Strips of the project, name -> (y1, y2).
+std::map<std::string, std::pair<double, double>> Strips(const std::string& db) {
+    std::map<std::string, std::pair<double, double>> out;
+    for (const auto& row : Query(db, "SELECT name, y1, y2 FROM CTLN WHERE kind = 1"))
+        out[row[0]] = {std::strtod(row[1].c_str(), nullptr), std::strtod(row[2].c_str(), nullptr)};
+    return out;
+}
+
+TEST(PvxHostSlabStripTest, StripsAddedSavedReopenedAndDeleted) {
+    const std::string db = Copy("strips");
+    const std::string pic = kTmp + "/show_strip_" + kPid + ".bmp";
+    const std::string common = " --db '" + db + "' --out '" + pic + "'";
+    const auto before = Strips(db);
+    ASSERT_EQ(before.size(), 1u);  // the sample's Strip-1
+
+    // Without --save the file is not written.
+    const std::string bytes = FileBytes(db);
+    RunResult r = RunHost("show 7402 --set name=RT --set point1=3,-2 --set point2=3,20 --set add=1" + common, "strip1");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(FileBytes(db), bytes);
+
+    // Added and saved: the line across the raft's edges at y = 0 and 18 is three strips.
+    r = RunHost("show 7402 --set name=RT --set width=1.5 --set point1=3,-2 --set point2=3,20 --set add=1 --save" + common,
+                "strip2");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto now = Strips(db);
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_EQ(now["RT-1"], std::make_pair(-2.0, 0.0));
+    EXPECT_EQ(now["RT-2"], std::make_pair(0.0, 18.0));
+    EXPECT_EQ(now["RT-3"], std::make_pair(18.0, 20.0));
+    const auto widths = Query(db, "SELECT width FROM CTLN WHERE name = 'RT-2'");
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_EQ(std::strtod(widths[0][0].c_str(), nullptr), 1.5);
+
+    // Reopened, the page lists them; one is deleted and saved.
+    r = RunHost("show 7402 --db '" + db + "' --list-controls", "strip3");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"RT-2\""), std::string::npos) << r.out;
+    r = RunHost("show 7402 --set strips=RT-2 --set delete=1 --save" + common, "strip4");
+    ASSERT_EQ(r.code, 0) << r.err;
+    now = Strips(db);
+    EXPECT_EQ(now.size(), 3u);
+    EXPECT_EQ(now.count("RT-2"), 0u);
+    EXPECT_EQ(now.count("RT-1"), 1u);
+    EXPECT_EQ(now.count("Strip-1"), 1u);
+    std::remove(pic.c_str());
+    std::remove(db.c_str());
+}
+
+TEST(PvxHostSlabStripTest, NamesThePageRefuses) {
+    const std::string db = Copy("strip_names");
+    const std::string pic = kTmp + "/show_stripname_" + kPid + ".bmp";
+    struct Row {
+        const char* label;
+        const char* name;
+        const char* message;
+    } const rows[] = {
+        {"empty", "--set name=", "请输入板带名称。"},
+        {"used, another letter case", "--set name=STRIP-1", "已有同名板带"},
+    };
+    const std::string bytes = FileBytes(db);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const RunResult r = RunHost(std::string("show 7402 ") + row.name +
+                                        " --set point1=1,1 --set point2=5,1 --set add=1 --save --db '" + db +
+                                        "' --out '" + pic + "'",
+                                    "stripname");
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
+        EXPECT_EQ(FileBytes(db), bytes) << "nothing written";
+    }
+    std::remove(db.c_str());
+}
+
+}  // namespace
