@@ -1,0 +1,495 @@
+// pvxhost show and render as a new user meets them: every box of a page changes the picture or is
+// listed as having no effect, the defaults open on a load that has the result, and a refusal
+// names what is missing.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/app/HostRun.h"
+
+namespace {
+
+using namespace hostrun;
+
+// The picture a command writes, as bytes; empty (with a failure) when it wrote none.
+std::string Picture(const std::string& command, const std::string& tag) {
+    const std::string pic = kTmp + "/ctl_" + tag + "_" + kPid + ".bmp";
+    std::remove(pic.c_str());
+    const RunResult r = RunHost(command + " --out '" + pic + "'", tag);
+    EXPECT_EQ(r.code, 0) << command << "\n" << r.err;
+    const std::string bytes = ReadFile(pic);
+    std::remove(pic.c_str());
+    return bytes;
+}
+
+// The undeformed box draws the model at rest under a deformed picture: clearing it and setting it
+// give different pictures on every page that has both boxes.
+TEST(PvxHostShowControlsTest, UndeformedBoxDrawsTheOutlineUnderADeformedPicture) {
+    const char* pages[] = {"show 7201", "show 7203", "show 7204 --set deformed=1", "show 7301 --set deformed=1",
+                           "show 7305 --set deformed=1", "show 7307 --set deformed=1",
+                           "show 7308 --set deformed=1"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        const std::string off = Picture(std::string(page) + " --set undeformed=0", "undef0");
+        const std::string on = Picture(std::string(page) + " --set undeformed=1", "undef1");
+        ASSERT_FALSE(off.empty());
+        EXPECT_NE(off, on);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "max TEXT (VALUE) ..." and "min ..." lines of a command's report: the two values.
+bool ReadExtremes(const std::string& out, double& max, double& min) {
+    int found = 0;
+    for (const std::string& line : Lines(out)) {
+        double v = 0;
+        char text[64];
+        if (std::sscanf(line.c_str(), "max %63s (%lf)", text, &v) == 2) max = v, found |= 1;
+        if (std::sscanf(line.c_str(), "min %63s (%lf)", text, &v) == 2) min = v, found |= 2;
+    }
+    return found == 3;
+}
+
+// The plate stress page hands its surface and number choices to the stress engine, and its bar
+// offers the T-girder and wall boxes of the plate results rather than the frame boxes.
+TEST(PvxHostShowControlsTest, PlateStressPageTakesItsSurfaceNumberAndPlateBoxes) {
+    const RunResult list = RunHost("show 7308 --list-controls", "pstrslist");
+    ASSERT_EQ(list.code, 0) << list.err;
+    for (const char* name : {" tgirder ", " wall "}) EXPECT_NE(list.out.find(name), std::string::npos) << name;
+    for (const char* name : {" column ", " onlytruss "}) EXPECT_EQ(list.out.find(name), std::string::npos) << name;
+
+    // The sample's slabs carry no membrane force: each stress of the bottom face is the top
+    // face's with the other sign (+-6M/t^2), so sigma-xx of the bottom has the top's extremes
+    // swapped and negated.
+    const std::string pic = kTmp + "/ctl_pstrs_" + kPid + ".bmp";
+    const RunResult top = RunHost("show 7308 --set component=0 --out '" + pic + "'", "pstrstop");
+    const RunResult bottom = RunHost("show 7308 --set component=0 --set surface=1 --out '" + pic + "'", "pstrsbot");
+    std::remove(pic.c_str());
+    double tmax = 0, tmin = 0, bmax = 0, bmin = 0;
+    ASSERT_TRUE(ReadExtremes(top.out, tmax, tmin)) << top.out << top.err;
+    ASSERT_TRUE(ReadExtremes(bottom.out, bmax, bmin)) << bottom.out << bottom.err;
+    EXPECT_NE(tmax, -tmin) << "the top face alone is not symmetric";
+    EXPECT_DOUBLE_EQ(bmax, -tmin);
+    EXPECT_DOUBLE_EQ(bmin, -tmax);
+
+    // The centre value in place of the element extremes.
+    EXPECT_NE(Picture("show 7308 --set values=1", "pstrsnum0"),
+              Picture("show 7308 --set values=1 --set number=1", "pstrsnum1"));
+}
+
+}  // namespace
+
+namespace {
+
+// show draws through the page what render draws for the page's display mode, byte for byte: the
+// same result, legend and view-point triad; its report names the page it showed.
+TEST(PvxHostShowControlsTest, ShowAndRenderDrawOnePicture) {
+    struct Row {
+        const char* show;
+        const char* render;
+    } rows[] = {
+        {"show 7201 --load DL", "render --mode 1 --load DL"},  {"show 7204 --load DL", "render --mode 2 --load DL"},
+        {"show 7301 --load DL", "render --mode 6 --load DL"},  {"show 7302 --load LL", "render --mode 7 --load LL"},
+        {"show 7305 --load DL", "render --mode 8 --load DL"},  {"show 7307 --load WX", "render --mode 10 --load WX"},
+        {"show 7308 --load DL", "render --mode 11 --load DL"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.show);
+        const std::string a = Picture(r.show, "onepicshow");
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == Picture(r.render, "onepicrender")) << "the pictures differ";
+    }
+    const std::string pic = kTmp + "/ctl_shown_" + kPid + ".bmp";
+    const RunResult r = RunHost("show 7301 --set display=1 --out '" + pic + "'", "shownpage");
+    std::remove(pic.c_str());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("result 7301 on the page CPVXBarBSfd"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The first column of each row of a query on a project (the sample when none is named), as text.
+std::vector<std::string> Column(const std::string& sql, const std::string& path = "") {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((path.empty() ? SamplePath() : path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            out.push_back(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A result opened without --load starts on the first load that has it; a load may be named by
+// the key info prints; a name the project lacks is refused with the names it has.
+TEST(PvxHostShowControlsTest, LoadsDefaultToOneWithTheResultAndAreNamedByNameOrKey) {
+    // The story shear rows belong to one load case only.
+    const std::vector<std::string> ssfr =
+        Column("SELECT name FROM PSTLD WHERE key IN (SELECT DISTINCT (id >> 32) & 4294967295 FROM SSFR) ORDER BY seq");
+    ASSERT_FALSE(ssfr.empty());
+    const std::vector<std::string> comb = Column("SELECT name FROM PLCOM WHERE key = 101");
+    ASSERT_EQ(comb.size(), 1u);
+    struct Row {
+        std::string label, a, b;
+    } rows[] = {
+        {"story shear page", "show 7501", "show 7501 --load " + ssfr[0]},
+        {"story shear mode", "render --mode 5", "render --mode 5 --load " + ssfr[0]},
+        {"combination key", "render --mode 6 --load 101", "render --mode 6 --load '" + comb[0] + "'"},
+        {"combination key on a page", "show 7301 --load 101", "show 7301 --load '" + comb[0] + "'"},
+        {"strips", "render --mode 21", "show 7402"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const std::string a = Picture(r.a, "loada");
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == Picture(r.b, "loadb")) << "the pictures differ";
+    }
+    for (const char* command : {"render --mode 6 --load NOSUCH", "show 7301 --load NOSUCH"}) {
+        SCOPED_TRACE(command);
+        const RunResult r = RunHost(std::string(command) + " --out '" + kTmp + "/ctl_noload.bmp'", "noload");
+        EXPECT_EQ(r.code, 1);
+        for (const std::string& name : Column("SELECT name FROM PSTLD UNION ALL SELECT name FROM PLCOM"))
+            EXPECT_NE(r.err.find(name), std::string::npos) << name << " in: " << r.err;
+    }
+    // A load without the result names those that have it.
+    const RunResult settle = RunHost("render --mode 7 --load SETTLE --out '" + kTmp + "/ctl_settle.bmp'", "settle");
+    EXPECT_EQ(settle.code, 1);
+    EXPECT_NE(settle.err.find("loads with them: DL, LL, WX"), std::string::npos) << settle.err;
+}
+
+// A time history opens on the step of the largest displacement of any node, and a step past the
+// last is refused with the case's step count.
+TEST(PvxHostShowControlsTest, TimeHistoryOpensOnItsPeakStep) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(SamplePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT nstep, \"values\" FROM DISPHIS", -1, &st, nullptr), SQLITE_OK);
+    int nSteps = 0, nPeak = 0;
+    double peak = -1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        // Per step: DX DY DZ RX RY RZ, then velocity and acceleration (18 doubles).
+        const int n = sqlite3_column_int(st, 0);
+        std::vector<double> v(static_cast<size_t>(sqlite3_column_bytes(st, 1)) / sizeof(double));
+        std::memcpy(v.data(), sqlite3_column_blob(st, 1), v.size() * sizeof(double));
+        nSteps = std::max(nSteps, n);
+        for (int s = 0; s < n && 18u * s + 2 < v.size(); ++s) {
+            const double r = v[18 * s] * v[18 * s] + v[18 * s + 1] * v[18 * s + 1] + v[18 * s + 2] * v[18 * s + 2];
+            if (r > peak) peak = r, nPeak = s;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_GT(nSteps, 1);
+    ASSERT_GT(peak, 0.0);
+    EXPECT_TRUE(Picture("render --mode 63", "thdefault") ==
+                Picture("render --mode 63 --option step=" + std::to_string(nPeak), "thpeak"));
+    const RunResult past = RunHost("render --mode 63 --option step=" + std::to_string(nSteps) + " --out '" + kTmp +
+                                       "/ctl_thpast.bmp'", "thpast");
+    EXPECT_EQ(past.code, 1);
+    EXPECT_NE(past.err.find("has " + std::to_string(nSteps) + " steps"), std::string::npos) << past.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A scale the page refuses is refused by render too, with the page's message; what the page
+// takes, render takes. A deformation scale of 0 or below would flatten or overturn the shape.
+TEST(PvxHostShowControlsTest, ScalesAreRefusedAsThePageRefusesThem) {
+    const char* kAbs10 = "比例系数无效(绝对值应不大于10)。";
+    const char* kPositive = "比例系数无效(应为大于0的数)。";
+    struct Row {
+        const char* command;
+        int code;
+        const char* message;  // in stderr; null: no message at all
+    } rows[] = {
+        {"render --mode 0 --option scale=-100", 1, kAbs10},
+        {"show 7101 --set scale=-100", 1, kAbs10},
+        {"render --mode 0 --option scale=-5", 0, nullptr},
+        {"render --mode 1 --option scale=-100", 1, kPositive},
+        {"render --mode 1 --option scale=0", 1, kPositive},
+        {"show 7201 --details deformed-more --detail-set scale=-100", 1, kPositive},
+        {"render --mode 1 --option scale=5", 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        const std::string pic = kTmp + "/ctl_scale_" + kPid + ".bmp";
+        const RunResult r = RunHost(std::string(row.command) + " --out '" + pic + "'", "scale");
+        std::remove(pic.c_str());
+        EXPECT_EQ(r.code, row.code) << r.err;
+        if (row.message) EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A control that draws the same whatever its value is listed "no effect here", and the picture
+// indeed stays the same when it is changed.
+TEST(PvxHostShowControlsTest, ControlsWithoutEffectAreListedSo) {
+    struct Row {
+        const char* result;
+        const char* control;
+        const char* value;
+    } rows[] = {
+        {"7301", "column", "0"}, {"7301", "onlytruss", "1"}, {"7302", "method", "0"},
+        {"7302", "undeformed", "0"}, {"7306", "undeformed", "0"}, {"7308", "axes", "1"}, {"7102", "contour", "0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.result) + " " + r.control);
+        const RunResult list = RunHost(std::string("show ") + r.result + " --list-controls", "noeffectlist");
+        ASSERT_EQ(list.code, 0) << list.err;
+        bool marked = false;
+        for (const std::string& line : Lines(list.out))
+            if (line.find(std::string(" ") + r.control + " ") != std::string::npos)
+                marked = line.find("(no effect here)") != std::string::npos;
+        EXPECT_TRUE(marked) << list.out;
+        EXPECT_TRUE(Picture(std::string("show ") + r.result, "noeffect0") ==
+                    Picture(std::string("show ") + r.result + " --set " + r.control + "=" + r.value, "noeffect1"));
+    }
+}
+
+// render --option: a key in any case, each key once, and a key the mode passes with a fixed
+// value refused with the modes that take it.
+TEST(PvxHostShowControlsTest, OptionKeysAreCheckedAgainstTheMode) {
+    EXPECT_TRUE(Picture("render --mode 6 --option CONTOUR=0", "optcase") ==
+                Picture("render --mode 6 --option contour=0", "optlower"));
+    struct Row {
+        const char* options;
+        const char* message;
+    } rows[] = {
+        {"--mode 6 --option contour=0 --option contour=1", "given twice"},
+        {"--mode 5 --option contour=0", "\"contour\" has no effect on mode 5"},
+        {"--mode 70 --option contour=0", "\"contour\" has no effect on mode 70"},
+        {"--mode 20 --option contour=0", "\"contour\" has no effect on mode 20"},
+        {"--mode 18 --option numbers=1", "\"numbers\" has no effect on mode 18"},
+        {"--mode 1 --option exact=1", "modes that take \"exact\": 4)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.options);
+        const RunResult res = RunHost(std::string("render ") + r.options + " --out '" + kTmp + "/ctl_opt.bmp'", "opt");
+        EXPECT_EQ(res.code, 2);
+        EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string CopySample(const std::string& tag) {
+    const std::string path = kTmp + "/ctl_" + tag + "_" + kPid + ".pvxdb";
+    std::ofstream(path, std::ios::binary) << std::ifstream(SamplePath(), std::ios::binary).rdbuf();
+    return path;
+}
+
+// show --save keeps the settings of the page in the project (table PAGESET) and the next show of
+// that result starts from them; without --save the project file stays byte for byte.
+TEST(PvxHostShowControlsTest, PageSettingsLastWithTheProjectWhenSaved) {
+    const std::string db = CopySample("pageset");
+    const std::string before = ReadFile(db);
+    // (The legend names the project file: pictures are compared on the same file.)
+    const std::string dlBefore = Picture("--db '" + db + "' show 7301 --load DL", "psdl0");
+    EXPECT_FALSE(Picture("--db '" + db + "' show 7301 --load LL --set values=1 --set contour=0", "psnosave").empty());
+    EXPECT_TRUE(ReadFile(db) == before) << "written without --save";
+
+    const std::string asked = Picture("--db '" + db + "' show 7301 --load LL --set values=1 --save", "pssave");
+    EXPECT_FALSE(ReadFile(db) == before);
+    // The archive: load step, load key, load type as 32-bit little-endian words, first.
+    const std::vector<std::string> hex = Column("SELECT key FROM PSTLD WHERE name = 'LL'");
+    ASSERT_EQ(hex.size(), 1u);
+    const std::vector<std::string> kept = Column("SELECT archive FROM PAGESET WHERE key = 7301", db);
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string& archive = kept[0];
+    ASSERT_GE(archive.size(), 16u);
+    const unsigned key = static_cast<unsigned>(std::stoul(archive.substr(8, 2), nullptr, 16));
+    EXPECT_EQ(std::to_string(key), hex[0]) << archive;
+
+    // The next show starts from them; a load named on the command line still wins.
+    EXPECT_TRUE(Picture("--db '" + db + "' show 7301", "psnext") == asked);
+    EXPECT_TRUE(Picture("--db '" + db + "' show 7301 --load DL --set values=0", "psdl") == dlBefore);
+    std::remove(db.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A result that cannot be drawn is refused (status 1) with a message naming what is missing:
+// the table, the kind of member, the mode that draws it.
+TEST(PvxHostShowControlsTest, RefusalsNameWhatIsMissing) {
+    // A raft without T-girders, walls or a supports table.
+    const std::string raft = CopySample("raftonly");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(raft.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM PMEMB WHERE type IN (204, 209, 210); DROP TABLE PRTND;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    struct Row {
+        std::string command;
+        const char* message;
+    } rows[] = {
+        {"render --mode 0 --option data-kind=2", "no supported nodes of type 2 in table PRTND"},
+        {"show 7103", "no supported nodes of type 2 in table PRTND"},
+        {"--db '" + raft + "' render --mode 0", "no supported nodes of type 1 in table PRTND"},
+        {"--db '" + raft + "' render --mode 10", "slab and raft plate forces are mode 16"},
+        {"render --mode 17 --option rebar-unit=1", "rebar-unit=0 draws it"},
+        {"render --mode 17 --load DL", "table SLDG, kept by design combination"},
+        {"show 7307 --details section-more", "give --cut X1,Y1,X2,Y2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.command);
+        const std::string pic = kTmp + "/ctl_refused_" + kPid + ".bmp";
+        const RunResult res = RunHost(r.command + " --out '" + pic + "'", "refused");
+        EXPECT_EQ(res.code, 1);
+        EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
+        EXPECT_TRUE(ReadFile(pic).empty()) << "no picture";
+        std::remove(pic.c_str());
+    }
+    std::remove(raft.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The wall and plate pages' "..." buttons open their dialogs: the number dialog (values-more)
+// and the deformation dialog (deformed-more); what is set there reaches the picture.
+TEST(PvxHostShowControlsTest, WallAndPlateDetailButtonsOpenTheirDialogs) {
+    struct Row {
+        const char* details;  // the page and its button with the dialog's settings
+        const char* plain;    // the same page without the dialog; null: only its opening is checked
+    } rows[] = {
+        {"show 7305 --details deformed-more --detail-set scale=300", "show 7305 --set deformed=1"},
+        {"show 7307 --details values-more --detail-set only-minmax=1", "show 7307 --set values=1"},
+        {"show 7305 --details values-more --detail-set exponent=1", nullptr},
+        {"show 7306 --details values-more --detail-set only-minmax=1", nullptr},
+        {"show 7307 --details 11007 --detail-set only-minmax=1", nullptr},
+        {"show 7305 --details 11318 --detail-set exponent=1", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.details);
+        const std::string shown = Picture(r.details, "more");
+        ASSERT_FALSE(shown.empty());
+        if (r.plain) EXPECT_FALSE(shown == Picture(r.plain, "moreplain"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// show --cut adds a cutting line through the page's cutting-line window, as a person picks its
+// two points and presses Add; the page's cut or section box then draws its diagram, and the
+// window's settings (--detail-set) change it. render --cut serves the same modes.
+TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
+    const std::string cut = " --cut 0,5,30,5";
+    struct Row {
+        std::string with, without;
+    } rows[] = {
+        {"show 7204 --set cut=1" + cut, "show 7204 --set cut=1"},
+        {"show 7308 --set section=1" + cut, "show 7308 --set section=1"},
+        {"show 7204 --set cut=1 --detail-set factor=3" + cut, "show 7204 --set cut=1" + cut},
+        {"render --mode 2" + cut, "render --mode 2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.with);
+        const std::string a = Picture(r.with, "cutwith");
+        ASSERT_FALSE(a.empty());
+        EXPECT_FALSE(a == Picture(r.without, "cutwithout"));
+    }
+    EXPECT_FALSE(Picture("render --mode 10" + cut, "cutplate").empty());
+
+    // The line the window added, read back from the saved project.
+    const std::string db = CopySample("cutline");
+    EXPECT_FALSE(Picture("--db '" + db + "' show 7204 --set cut=1 --save" + cut, "cutsave").empty());
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM CTLN WHERE kind = 0 AND x1 = 0 AND y1 = 5 AND x2 = 30 AND y2 = 5", db),
+              std::vector<std::string>{"1"});
+    std::remove(db.c_str());
+
+    struct Refused {
+        const char* command;
+        const char* message;
+    } refused[] = {
+        {"show 7301 --cut 0,5,30,5", "has no cutting-line window"},
+        {"render --mode 6 --cut 0,5,30,5", "modes 2, 10 and 11 do"},
+        {"show 7204 --cut 0,5,0,5", "two different points"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.command);
+        const RunResult res = RunHost(std::string(r.command) + " --out '" + kTmp + "/ctl_cutno.bmp'", "cutno");
+        EXPECT_EQ(res.code, 2);
+        EXPECT_NE(res.err.find(r.message), std::string::npos) << res.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The number dialog's direction and angle turn the numbers of the pages that offer them; with
+// the direction off the numbers follow their members as before.
+TEST(PvxHostShowControlsTest, NumberDirectionTurnsTheNumbers) {
+    struct Row {
+        const char* page;  // with its values shown through the dialog
+    } rows[] = {{"show 7101 --set contour=0"}, {"show 7401"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page);
+        const std::string plain = Picture(std::string(r.page) + " --details values-more --detail-set direction=0", "dir0");
+        const std::string turned =
+            Picture(std::string(r.page) + " --details values-more --detail-set direction=1 --detail-set angle=2", "dir1");
+        ASSERT_FALSE(plain.empty());
+        EXPECT_FALSE(plain == turned);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pile reaction page's node edit picks a node in the view: a picked node's reaction is
+// reported (node 288 carries the sample's largest dead-load pile reaction, 293.541 kN, see the
+// extremes of render --mode 0), a pick that hits no node clears the edit.
+TEST(PvxHostShowControlsTest, ReactionPagePicksItsNodeInTheView) {
+    const RunResult list = RunHost("show 7101 --list-controls", "reacpicklist");
+    ASSERT_EQ(list.code, 0) << list.err;
+    bool picking = false;
+    for (const std::string& line : Lines(list.out))
+        if (line.find(" node ") != std::string::npos) picking = line.find("point edit") != std::string::npos;
+    EXPECT_TRUE(picking) << list.out;
+    struct Row {
+        const char* set;
+        bool reported;
+    } rows[] = {{"node=288", true}, {"node=1.5,2.5", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.set);
+        const std::string pic = kTmp + "/ctl_reacpick_" + kPid + ".bmp";
+        const RunResult res = RunHost(std::string("show 7101 --set ") + r.set + " --out '" + pic + "'", "reacpick");
+        std::remove(pic.c_str());
+        EXPECT_EQ(res.code, 0) << res.err;
+        EXPECT_EQ(res.err.find("NODE NUMBER=288") != std::string::npos, r.reported) << res.err;
+        if (r.reported) EXPECT_NE(res.err.find("FZ=   2.93541E+002"), std::string::npos) << res.err;
+    }
+}
+
+}  // namespace
