@@ -70,6 +70,39 @@ def auto_scale(expected):
     return max(unit, round(raw / unit) * unit)
 
 
+def text_box(e, m=0.0):
+    """The corners of a TEXT's box (0.6 of its height per character), less m all round."""
+    h, w = e.dxf.height, 0.6 * e.dxf.height * len(e.dxf.text)
+    x0, y0 = {1: -w / 2, 2: -w}.get(e.dxf.halign, 0.0), {2: -h / 2, 3: -h}.get(e.dxf.valign, 0.0)
+    c, s = math.cos(math.radians(e.dxf.rotation)), math.sin(math.radians(e.dxf.rotation))
+    p = e.dxf.align_point if e.dxf.halign or e.dxf.valign else e.dxf.insert
+    return [(p.x + u * c - v * s, p.y + u * s + v * c) for u, v in
+            ((x0 + m, y0 + m), (x0 + w - m, y0 + m), (x0 + w - m, y0 + h - m), (x0 + m, y0 + h - m))]
+
+
+def crosses(a, b, quad):
+    """Whether segment ab enters the convex quadrilateral (corners counter-clockwise)."""
+    t0, t1 = 0.0, 1.0
+    for (px, py), (qx, qy) in zip(quad, quad[1:] + quad[:1]):
+        sa, sb = ((qx - px) * (p[1] - py) - (qy - py) * (p[0] - px) for p in (a, b))
+        if sa < 0 and sb < 0:
+            return False
+        t0, t1 = (max(t0, sa / (sa - sb)), t1) if sa < 0 else (t0, min(t1, sa / (sa - sb))) if sb < 0 else (t0, t1)
+    return t1 - t0 > 1e-9
+
+
+def check_end_text(e, key, j, station, a, u, curves):
+    """An end value stands within three heights of its station along the member, its box (less a
+    twentieth of its height) crossed by none of the member's curves."""
+    alongs = [(x - a[0]) * u[0] + (y - a[1]) * u[1] for x, y in text_box(e)]
+    gap = max(0.0, min(alongs) - station, station - max(alongs))
+    check(gap <= 3.0 * e.dxf.height + 1e-6, "member %d station %d text %r %.3f m from it" % (key, j, e.dxf.text, gap))
+    inner = text_box(e, 0.05 * e.dxf.height)
+    check(not any(crosses(p[i - 1], p[i], inner) for p in curves for i in range(1, len(p))),
+          "member %d station %d text %r stands across the member's curve" % (key, j, e.dxf.text))
+    return 2
+
+
 def main():
     path, dxf, typ = sys.argv[1], sys.argv[2], int(sys.argv[3])
     scale = None if sys.argv[4] == "auto" else float(sys.argv[4])
@@ -213,7 +246,7 @@ def main():
         if e.dxftype() == "TEXT" and e.dxf.layer == "L50":
             try:
                 float(e.dxf.text)
-                texts.append(e.dxf.text)
+                texts.append(e)
             except ValueError:
                 pass
     want_polys = sum(len(c) for _, _, _, c in expected)
@@ -224,6 +257,7 @@ def main():
     for key, a, b, curves in expected:
         L = math.hypot(b[0] - a[0], b[1] - a[1])
         ux, uy = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+        pi0 = pi
         for vals in curves:
             if pi < len(polys):
                 pts = polys[pi]
@@ -239,7 +273,10 @@ def main():
             for c, j in enumerate((0, len(vals) // 2, len(vals) - 1)):
                 if ti >= len(texts):
                     break
-                got = texts[ti]
+                got = texts[ti].dxf.text
+                if c != 1:
+                    checked += check_end_text(texts[ti], key, j, L * j / (len(vals) - 1), a, (ux, uy),
+                                              polys[pi0:pi0 + len(curves)])
                 ti += 1
                 p = len(got.strip().split(".")[1]) if "." in got else 0
                 want = "%.*f" % (p, vals[j])

@@ -15,7 +15,8 @@
   - 508: for every band one diagram polyline on L101 (two for load 0: station-wise largest, then
     smallest): vertex j lies L j / (n - 1) along the band's line from S and is offset to its left
     by value x |scale| / 1000 x (-1) (1e-9); texts of stations 0, 2 and 4 beside those
-    vertices (at most a quarter of the band along it), " " before the first and after the third.
+    vertices (the middle one at most a quarter of the band along it, an end one within three
+    heights along and 2.4 across), " " before the first and after the third.
 
     /usr/bin/python3 scripts/check_slab_band_figures.py PROJECT.pvxdb DRAWING.dxf TYPE SCALE LOAD
 
@@ -271,10 +272,13 @@ def check_508(p, design, msp, load, scale):
             x, y = pts[j] if j < len(pts) else (math.nan, math.nan)
             # A text hanging below its point (anchor 0) stands a tenth of its 0.25 line lower; an
             # end value runs inwards from its station, and a value that would cover another
-            # slides along the band, by no more than a quarter of its length.
+            # slides along the band, by no more than a quarter of its length; an end value slides
+            # at most three heights and may step out across by 2.4 of its 0.25 m heights.
+            across = 0.025 + (2.4 * 0.25 if c != 1 else 0.0)
+            reach = 3.0 * 0.25 if c != 1 else 0.25 * length
             def near_station(t):
                 dx, dy = t.dxf.insert.x - x, t.dxf.insert.y - y
-                return abs(-dx * uy + dy * ux) <= 0.025 + 1e-9 and abs(dx * ux + dy * uy) <= 0.25 * length + 1e-9
+                return abs(-dx * uy + dy * ux) <= across + 1e-9 and abs(dx * ux + dy * uy) <= reach + 1e-9
             hits = [t for t in texts if near_station(t)]
             check(any(t.dxf.text == s for t in hits), "band %d station %d text %r at (%r, %r); found %r" %
                   (k, j, s, x, y, [t.dxf.text for t in hits]))

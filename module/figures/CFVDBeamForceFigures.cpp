@@ -11,6 +11,8 @@
 #include "host/base/CurrentUnitCtrl.h"
 #include "host/check/IDesignToolUtil.h"
 #include "host/db/DBTables.h"
+#include "host/vdraw/CVdrawUtil.h"
+#include "host/vdraw/VdGeometry.h"
 #include "module/figures/CFVDRatioStrMaker.h"
 #include "module/figures/CFVDTextBlock.h"
 #include "module/figures/FigureCheckText.h"
@@ -125,35 +127,91 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
     const sFVDDisplaySettings* s = GetDisplaySettings();
     const double scale = OrdinateScale(s ? s->m_dScale2 : 1.0, CurrentUnitCtrl::Cur2MM());
     const double arcSign = arcBack ? -1.0 : 1.0;
+    // Both curves first: an end value's text must not stand across either of them.
+    std::vector<CArray<T_POINT2D>> polys(curves);
     for (int c = 0; c < curves; ++c) {
         const CArray<double, double>& values = c == 0 ? first : second;
-        const int label = curves == 1 ? 0 : c + 1;
         const int n = static_cast<int>(values.GetSize());
         // A single station has no length to spread over: no curve.
         if (n < 2) continue;
-        CArray<T_POINT2D> poly;
+        for (int j = 0; j < n; ++j) {
+            const double ordinate = values[j] * scale * GetDiagramSign() * arcSign;
+            polys[c].Add(line.GetPointByDist(static_cast<double>(j) / (n - 1), ordinate));
+        }
+    }
+    for (int c = 0; c < curves; ++c) {
+        const CArray<double, double>& values = c == 0 ? first : second;
+        const int label = curves == 1 ? 0 : c + 1;
+        const int n = static_cast<int>(polys[c].GetSize());
         int counter = 0;
         for (int j = 0; j < n; ++j) {
-            const double t = static_cast<double>(j) / (n - 1);
-            const double ordinate = values[j] * scale * GetDiagramSign() * arcSign;
-            const CZELF_Point2D p = line.GetPointByDist(t, ordinate);
-            poly.Add(p);
             if (!IsTextStation(j, n)) continue;
+            const double t = static_cast<double>(j) / (n - 1);
+            const T_POINT2D& p = polys[c][j];
             SetCurrentLayer(FVD_LAYER_TEXT);
             // End values run inwards from their station, so those of members meeting at a node
             // stand side by side rather than over each other.
             const int end = j == 0 ? 1 : j == n - 1 ? 2 : 0;
             const int hor = end == 0 ? VdTextHorCenter : (end == 1) != arcBack ? VdTextHorLeft : VdTextHorRight;
-            DrawDiagramValueText(p, angle, values[j], counter, label, hor);
+            DrawDiagramValueText(p, angle, values[j], counter, label, hor, end ? &polys : nullptr);
             SetCurrentLayer(FVD_LAYER_FORCE);
             m_pDrawing->DrawLine(line.GetPointByDist(t, 0.0), p);
         }
-        m_pDrawing->DrawPolyLine(poly, 0, CString());
+        if (n >= 2) m_pDrawing->DrawPolyLine(polys[c], 0, CString());
     }
 }
 
+namespace {
+
+// TRUE when segment ab crosses the inside of the convex quadrilateral q (corners in order).
+bool SegmentCrossesQuad(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
+    // Clips ab (Cyrus-Beck) by each edge's half-plane on the quadrilateral's side.
+    double area = 0.0;
+    for (int e = 0; e < 4; ++e) area += q[e].x * q[(e + 1) % 4].y - q[(e + 1) % 4].x * q[e].y;
+    const double orient = area >= 0.0 ? 1.0 : -1.0;
+    double t0 = 0.0, t1 = 1.0;
+    for (int e = 0; e < 4 && t0 < t1; ++e) {
+        const T_POINT2D &p = q[e], &r = q[(e + 1) % 4];
+        const auto side = [&](const T_POINT2D& s) {
+            return orient * ((r.x - p.x) * (s.y - p.y) - (r.y - p.y) * (s.x - p.x));
+        };
+        const double sa = side(a), sb = side(b);
+        if (sa < 0.0 && sb < 0.0) return false;
+        if (sa < 0.0) t0 = std::max(t0, sa / (sa - sb));
+        else if (sb < 0.0) t1 = std::min(t1, sa / (sa - sb));
+    }
+    return t1 - t0 > 1e-9;
+}
+
+// TRUE when a text of ids, its box less a twentieth of its height all round (a curve may touch
+// the edge it stands on), is crossed by a segment of the polylines.
+bool CrossesCurves(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<CArray<T_POINT2D>>& polys) {
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const CvdFigure* f = d.GetFigure(ids[i]);
+        if (!f || !f->IsText() || f->m_points.empty()) continue;
+        const double w = vd::EstimateTextWidth(f->m_text.GetString(), f->m_height);
+        if (!(w > 0.0) || !(f->m_height > 0.0)) continue;
+        // The box with a fifth of the height taken off every side: corners 0-1 run along the
+        // baseline, 0-3 up the text.
+        T_POINT2D q[4];
+        vd::TextCorners(*f, w, q);
+        const double m = 0.05 * f->m_height;
+        const T_POINT2D u((q[1].x - q[0].x) * m / w, (q[1].y - q[0].y) * m / w);
+        const T_POINT2D v((q[3].x - q[0].x) * m / f->m_height, (q[3].y - q[0].y) * m / f->m_height);
+        const double su[4] = {1, -1, -1, 1}, sv[4] = {1, 1, -1, -1};
+        for (int c = 0; c < 4; ++c) q[c] = T_POINT2D(q[c].x + su[c] * u.x + sv[c] * v.x, q[c].y + su[c] * u.y + sv[c] * v.y);
+        for (const CArray<T_POINT2D>& poly : polys)
+            for (INT_PTR s = 1; s < poly.GetSize(); ++s)
+                if (SegmentCrossesQuad(poly[s - 1], poly[s], q)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle, double value, int& counter,
-                                               int labelIndex, int horJust) {
+                                               int labelIndex, int horJust,
+                                               const std::vector<CArray<T_POINT2D>>* curves) {
     CFVDTextBlock block;
     block.m_nHorJust = horJust;
     block.m_strText = ValueText(value, counter);
@@ -164,20 +222,37 @@ void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle
     if (ids.GetSize() == 0) return;
     // An end value keeps a text height clear of its node, where the texts of the members across
     // stand; a value that would still cover another slides along the member (inwards from an
-    // end, either way from the middle) until it is clear (drawing units throughout).
-    const double h = m_pDrawing->GetTextHeight(ids);
+    // end, either way from the middle) until it is clear (drawing units throughout). An end value
+    // slides no more than two heights, so that it still reads as its end's, and steps out across
+    // the member where that does not clear it; it never stands across the member's curves.
+    // The texts' own height, which their plan extent is not when they are turned.
+    double h = 0.0;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::max(h, m_pDrawing->GetTextHeight(ids[i]));
     const double a = angle * M_PI / 180.0, ux = std::cos(a), uy = std::sin(a);
     const double dir = horJust == VdTextHorLeft ? 1.0 : horJust == VdTextHorRight ? -1.0 : 0.0;
     std::vector<T_POINT2D> offsets;
-    for (int k = 1; k <= 12; ++k) {
-        const double step = 0.5 * h * (dir != 0.0 ? k : (k + 1) / 2);
-        const double sgn = dir != 0.0 ? dir : (k % 2 ? 1.0 : -1.0);
-        offsets.emplace_back(sgn * step * ux, sgn * step * uy);
-    }
     if (dir != 0.0) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) m_pDrawing->MoveFigure(ids[i], dir * h * ux, dir * h * uy);
+        for (double across : {0.0, 1.2, -1.2, 2.4, -2.4})
+            for (int k = 0; k <= 4; ++k) {
+                if (across == 0.0 && k == 0) continue;
+                const double along = dir * 0.5 * h * k;
+                offsets.emplace_back(along * ux - across * h * uy, along * uy + across * h * ux);
+            }
+    } else {
+        for (int k = 1; k <= 12; ++k) {
+            const double step = 0.5 * h * ((k + 1) / 2);
+            const double sgn = k % 2 ? 1.0 : -1.0;
+            offsets.emplace_back(sgn * step * ux, sgn * step * uy);
+        }
     }
-    if (m_TextRoom) m_TextRoom->Place(*m_pDrawing, ids, offsets);
+    if (!m_TextRoom) return;
+    if (!curves) {
+        m_TextRoom->Place(*m_pDrawing, ids, offsets);
+        return;
+    }
+    const auto crosses = [&](const CVdrawUtil& d, const CArray<long>& t) { return CrossesCurves(d, t, *curves); };
+    m_TextRoom->Place(*m_pDrawing, ids, offsets, crosses);
 }
 
 void CFVDBeamForceMoment::DrawFigure() {

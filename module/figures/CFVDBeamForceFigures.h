@@ -99,8 +99,9 @@ protected:
     // Draws the one or two curves of a member along line.
     void DrawMemberCurves(const CZELF_DBLineObjData& line, const CArray<double, double>& first,
                           const CArray<double, double>& second);
+    // curves: the member's diagram lines, which an end value's text must not stand across.
     void DrawDiagramValueText(const T_POINT2D& at, double angle, double value, int& counter, int labelIndex,
-                              int horJust);
+                              int horJust, const std::vector<CArray<T_POINT2D>>* curves);
 };
 
 class CFVDBeamForceMoment : public CFVDForceDrawCommon {

@@ -139,7 +139,8 @@ BOOL CFVDTextRoom::Clashes(const CVdrawUtil& d, const CArray<long>& ids, bool bL
     return Count(d, ids, bLine ? m_dLineGap : 0.0, 1) > 0;
 }
 
-BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets) {
+BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
+                         const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse) {
     constexpr long long kMany = 1 << 20;
     // Where no offset clears them, the one (or where they were) that keeps their boxes apart and
     // runs into the fewest texts a reader takes for one with them, then the fewest on its line.
@@ -149,10 +150,11 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    BOOL clear = !Clashes(d, ids);
+    const auto refused = [&] { return refuse && refuse(d, ids); };
+    BOOL clear = !Clashes(d, ids) && !refused();
     int best = -2;
     long long fewest = kMany * kMany;
-    if (!clear && bLine && !Clashes(d, ids, false)) best = -1, fewest = cost(fewest);
+    if (!clear && bLine && !Clashes(d, ids, false) && !refused()) best = -1, fewest = cost(fewest);
     T_POINT2D moved(0.0, 0.0);
     auto moveTo = [&](const T_POINT2D& p) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
@@ -160,8 +162,8 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
     };
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
-        clear = !Clashes(d, ids);
-        if (!clear && bLine && !Clashes(d, ids, false)) {
+        clear = !Clashes(d, ids) && !refused();
+        if (!clear && bLine && !Clashes(d, ids, false) && !refused()) {
             const long long n = cost(fewest);
             if (n < fewest) best = static_cast<int>(k), fewest = n;
         }

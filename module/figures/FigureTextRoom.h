@@ -13,6 +13,7 @@
 //     room.Place(*drawing, ids, {{0.2, 0}, {-0.2, 0}});  // tries the offsets in turn, keeps the box
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
     // one that keeps their boxes apart and runs into the fewest texts (with a line gap set):
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
-    BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets);
+    // refuse, when given, marks places the texts must not take even where no box is in the way.
+    BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
+               const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
     // Heights kept clear between two texts on one line (0: only their boxes must not share).
     void SetLineGap(double heights) { m_dLineGap = heights; }
