@@ -224,10 +224,14 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
     const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids); };
-    BOOL clear = !Clashes(d, ids) && !refused();
-    int best = -2;
+    // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
+    // first) whose boxes clash with the fewest texts.
+    const bool startRefused = refused();
+    BOOL clear = !startRefused && !Clashes(d, ids);
+    int best = -2, spare = -2, spareClashes = static_cast<int>(kMany);
     long long fewest = kMany * kMany;
-    if (!clear && bLine && !Clashes(d, ids, false) && !refused()) best = -1, fewest = cost(fewest);
+    if (!clear && !startRefused) spare = -1, spareClashes = Count(d, ids, 0.0, spareClashes);
+    if (!clear && bLine && !startRefused && !Clashes(d, ids, false)) best = -1, fewest = cost(fewest);
     T_POINT2D moved(0.0, 0.0);
     auto moveTo = [&](const T_POINT2D& p) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
@@ -235,13 +239,18 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
     };
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
-        clear = !Clashes(d, ids) && !refused();
-        if (!clear && bLine && !Clashes(d, ids, false) && !refused()) {
+        if (refused()) continue;
+        clear = !Clashes(d, ids);
+        if (!clear && bLine && !Clashes(d, ids, false)) {
             const long long n = cost(fewest);
             if (n < fewest) best = static_cast<int>(k), fewest = n;
         }
+        if (!clear && best == -2) {
+            const int n = Count(d, ids, 0.0, spareClashes);
+            if (n < spareClashes) spare = static_cast<int>(k), spareClashes = n;
+        }
     }
-    if (!clear) moveTo(best >= 0 ? offsets[best] : T_POINT2D(0.0, 0.0));
+    if (!clear) moveTo(best >= 0 ? offsets[best] : best == -2 && spare >= 0 ? offsets[spare] : T_POINT2D(0.0, 0.0));
     Add(d, ids);
     return clear;
 }
