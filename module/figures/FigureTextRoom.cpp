@@ -189,7 +189,7 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
                 const bool parallel = Parallel(q, o);
                 const double share = parallel ? std::fmin(q.area, o.area) : q.height * o.height;
-                if (SharedArea(q.c, o.c) > kClashShare * share || (g > 0.0 && parallel && RunsTogether(q, o, gap))) {
+                if (SharedArea(q.c, o.c) > kClashShare * share || (g > 0.0 && RunsTogether(q, o, gap))) {
                     // A box in several buckets counts once.
                     if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
                     if (static_cast<int>(hits.size()) >= nStop) return nStop;

@@ -4,12 +4,11 @@
 // A text's box is its advance width (estimated as the drawing does: one height per CJK
 // character, 0.6 per other) by its height, turned with it. Two boxes reading in one direction
 // clash when they share more than a tenth of the smaller one; two crossing each other when they
-// share more than a tenth of the square their heights make. With a line gap set, two texts
-// reading in one direction on one line of the sheet (their extents sharing more than half the
-// smaller height across) clash too when less than that many heights lie between them along it,
-// so that two numbers never read as one. Symbols kept off
-// (KeepOffSymbols: the pile circles and column outlines beneath a sheet) refuse every place
-// where a text would cover one.
+// share more than a tenth of the square their heights make. With a line gap set, two texts on
+// one line of the sheet (their extents sharing more than half the smaller height across) clash
+// too when less than that many heights lie between them along it, so that two numbers never
+// read as one. Symbols kept off (KeepOffSymbols: the pile circles and column outlines beneath a
+// sheet) refuse every place where a text would cover one.
 //
 //     CFVDTextRoom room;
 //     room.Collect(*drawing);                      // what is on the sheet already
