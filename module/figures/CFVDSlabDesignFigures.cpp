@@ -62,6 +62,14 @@ T_POINT2D MoveAwayFromLine(const T_POINT2D& a, const T_POINT2D& b, const T_POINT
     return T_POINT2D(p.x + nx * d, p.y + ny * d);
 }
 
+// The height of the texts' lines, not of their box: a turned text's box is as tall as the text is
+// long.
+double LineHeight(const CVdrawUtil& d, const CArray<long>& ids) {
+    double h = 0.0;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::fmax(h, d.GetTextHeight(ids[i]));
+    return h;
+}
+
 // The strips width deep inside the closed outline along each of its edges.
 std::vector<std::vector<T_POINT2D>> EdgeStrips(const CArray<T_POINT2D>& poly, double width) {
     const INT_PTR n = poly.GetSize();
@@ -196,10 +204,7 @@ void CFVDSlabForceDrawBase::DrawFigure() {
 void CFVDSlabForceDrawBase::PlaceClear(const CArray<long>& ids, double ux, double uy, double nx, double ny, double reach,
                                        const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse) {
     if (!m_pTextRoom || ids.GetSize() == 0) return;
-    // The steps are in heights of the texts' lines, not of their box: a turned text's box is as
-    // tall as the text is long.
-    double h = 0.0;
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::fmax(h, m_pDrawing->GetTextHeight(ids[i]));
+    const double h = LineHeight(*m_pDrawing, ids);
     // Only inwards across the edge: a label keeps to its own panel's side of it. The places are
     // tried nearest first, the step across counting as far as the slide along, so that a label
     // steps into its panel past what stands at its edge's ends rather than slide off its edge.
@@ -360,8 +365,9 @@ void CFVDSlabForceDrawBase::DrawDirectionTexts(const CArray<T_POINT2D>& poly, co
         const double rad = angles[t] * M_PI / 180.0;
         const CArray<long> ids = block.DrawAt(VdGetDrawingHandle(m_pDrawing), at[t]);
         // Off the strips along the edges, where the edge values stand (a line and its gap deep).
-        const std::vector<std::vector<T_POINT2D>> strips = EdgeStrips(poly, 1.1 * m_pDrawing->GetTextHeight(ids));
-        PlaceClear(ids, -std::sin(rad), std::cos(rad), 0.0, 0.0, kSlideReach * m_pDrawing->GetTextHeight(ids),
+        const double h = LineHeight(*m_pDrawing, ids);
+        const std::vector<std::vector<T_POINT2D>> strips = EdgeStrips(poly, 1.1 * h);
+        PlaceClear(ids, -std::sin(rad), std::cos(rad), 0.0, 0.0, kSlideReach * h,
                    [this, &strips](const CVdrawUtil& d, const CArray<long>& texts) {
                        for (const auto& strip : strips)
                            if (CFVDTextRoom::Covers(d, texts, strip)) return true;
@@ -404,7 +410,7 @@ void CFVDSlabForceDrawBase::DrawEdgeTexts(const CArray<T_POINT2D>& vertices, con
         const double inward = block.m_nVerJust == 8 ? 1.0 : -1.0;
         const CArray<long> ids = block.DrawAt(VdGetDrawingHandle(m_pDrawing), T_POINT2D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y)));
         // Its middle keeps a sixth of its edge from the edge's ends, so that it reads as that edge's.
-        const double reach = std::fmin(kSlideReach * m_pDrawing->GetTextHeight(ids), std::hypot(b.x - a.x, b.y - a.y) / 3.0);
+        const double reach = std::fmin(kSlideReach * LineHeight(*m_pDrawing, ids), std::hypot(b.x - a.x, b.y - a.y) / 3.0);
         PlaceClear(ids, std::cos(rad), std::sin(rad), -std::sin(rad) * inward, std::cos(rad) * inward, reach,
                    [this](const CVdrawUtil& d, const CArray<long>& texts) { return CoversNeighbour(d, texts); });
     }
