@@ -113,6 +113,94 @@ std::vector<std::pair<double, double>> Corners(const TurnedText& t) {
     return {{t.px[0], t.py[0]}, {t.px[1], t.py[1]}, {t.px[2], t.py[2]}, {t.px[3], t.py[3]}};
 }
 
+using Polygon2 = std::vector<std::pair<double, double>>;
+
+// Area of the part of the convex polygon box that any of polys covers, overlaps counted once:
+// between two neighbouring corners or crossings of the edges every cut across x is a set of
+// intervals whose length runs linearly, so each strip adds its middle cut's length times its width.
+double CoveredArea(const Polygon2& box, const std::vector<const Polygon2*>& polys) {
+    std::vector<const Polygon2*> all = polys;
+    all.push_back(&box);
+    using Pt = std::pair<double, double>;
+    std::vector<std::pair<Pt, Pt>> edges;
+    std::vector<double> xs;
+    for (const Polygon2* p : all)
+        for (size_t i = 0; i < p->size(); ++i) {
+            edges.emplace_back((*p)[i], (*p)[(i + 1) % p->size()]);
+            xs.push_back((*p)[i].first);
+        }
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const Pt &a = edges[i].first, &b = edges[i].second, &c = edges[j].first, &d = edges[j].second;
+            const double ex = b.first - a.first, ey = b.second - a.second, fx = d.first - c.first, fy = d.second - c.second;
+            const double den = ex * fy - ey * fx;
+            if (std::fabs(den) < 1e-12) continue;
+            const double t = ((c.first - a.first) * fy - (c.second - a.second) * fx) / den;
+            const double u = ((c.first - a.first) * ey - (c.second - a.second) * ex) / den;
+            if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) xs.push_back(a.first + t * ex);
+        }
+    std::sort(xs.begin(), xs.end());
+    // The cut of a polygon at x: its edges' crossings, paired inside and outside in turn.
+    const auto cut = [](const Polygon2& p, double x, std::vector<double>& ys) {
+        ys.clear();
+        for (size_t i = 0; i < p.size(); ++i) {
+            const Pt &a = p[i], &b = p[(i + 1) % p.size()];
+            if ((a.first < x) != (b.first < x)) ys.push_back(a.second + (x - a.first) / (b.first - a.first) * (b.second - a.second));
+        }
+        std::sort(ys.begin(), ys.end());
+    };
+    double area = 0.0;
+    std::vector<double> ys;
+    std::vector<std::pair<double, double>> spans;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double x = 0.5 * (xs[k] + xs[k + 1]), w = xs[k + 1] - xs[k];
+        if (w <= 1e-12) continue;
+        cut(box, x, ys);
+        if (ys.size() < 2) continue;
+        const double lo = ys.front(), hi = ys.back();
+        spans.clear();
+        for (const Polygon2* p : polys) {
+            cut(*p, x, ys);
+            for (size_t i = 0; i + 1 < ys.size(); i += 2)
+                if (std::min(ys[i + 1], hi) > std::max(ys[i], lo)) spans.emplace_back(std::max(ys[i], lo), std::min(ys[i + 1], hi));
+        }
+        std::sort(spans.begin(), spans.end());
+        double length = 0.0, end = -1e300;
+        for (const auto& [a, b] : spans) {
+            if (b > end) length += b - std::max(a, end), end = b;
+        }
+        area += length * w;
+    }
+    return area;
+}
+
+// The support markers' fill among the texts: a number on one cannot be read.
+constexpr COLORREF kMarkerFill = RGB(255, 255, 128);
+constexpr int kMarkerTolerance = 8;  // on each of red, green and blue
+
+// The marker shapes a recording holds, as drawn: polygons, and rectangles (a filled one's
+// right and bottom edges one pixel further, as a metafile writes it).
+std::vector<Polygon2> MarkerShapes(const CRecordDC& dc) {
+    std::vector<Polygon2> out;
+    for (const GdiRecord& r : dc.GetRecords()) {
+        Polygon2 p;
+        if (r.op == "Polygon") {
+            for (const POINT& q : r.points) p.emplace_back(q.x, q.y);
+        } else if (r.op == "Rectangle" || r.op == "FillRect") {
+            const double grow = r.op == "FillRect" ? 1.0 : 0.0;
+            const double l = r.rect.left, t = r.rect.top, rt = r.rect.right + grow, b = r.rect.bottom + grow;
+            p = {{l, t}, {rt, t}, {rt, b}, {l, b}};
+        } else {
+            continue;
+        }
+        double area = 0.0;
+        for (size_t i = 0; i < p.size(); ++i)
+            area += p[i].first * p[(i + 1) % p.size()].second - p[(i + 1) % p.size()].first * p[i].second;
+        if (p.size() >= 3 && area != 0.0) out.push_back(std::move(p));
+    }
+    return out;
+}
+
 std::vector<const GdiRecord*> TextRecords(const CRecordDC& dc) {
     std::vector<const GdiRecord*> out;
     for (const char* op : {"TextOut", "ExtTextOut"})
@@ -188,15 +276,17 @@ double FitViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, size_t
     return total;
 }
 
-void FitDesignFigureTexts(I_PVXModel& m, PVXHostTextFit& fit, const std::function<void(CDC*)>& render) {
+void FitDesignFigureTexts(I_PVXModel& m, PVXHostTextFit& fit, const std::function<void(CDC*)>& render,
+                          const std::function<void(CDC*)>& legend) {
     // Painted as the picture is, its labels kept off each other where a part of the model shows.
     FitAndMeasureViewTexts(m, [&m, &render](CDC* pDC) {
         render(pDC);
         return IsDesignFigureMode(m.m_pFigure ? m.m_pFigure->m_nFigureMode : 0);
-    }, fit);
+    }, fit, legend);
 }
 
-ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(CDC*)>& paint) {
+ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(CDC*)>& paint,
+                                         const std::function<void(CDC*)>& legend) {
     ViewTextCrowding out;
     if (!m.m_pPVXCtrl) return out;
     struct Box {
@@ -208,19 +298,22 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
     // The texts as drawn, and again at half the scale: from the two the move of every centre
     // with the scale, whatever offset in pixels its writer gave it.
     std::vector<Box> boxes[2];
-    std::vector<CRect> symbols[2];
+    std::vector<Polygon2> symbols[2];
     for (int pass = 0; pass < 2; ++pass) {
         GViewCamera& cam = m.m_pPVXCtrl->GetCamera();
         const GViewCamera kept = cam;
         if (pass == 1) cam.Zoom(kHalfScale);
         CRecordDC dc;
         const int created = dc.Create();
-        if (created) dc.KeepTextsOnly();
+        if (created) dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
         const int painted = created && paint(&dc);
+        if (painted && legend) legend(&dc);
         cam = kept;
         if (!painted) return out;
-        symbols[pass] = m.m_arrSymbolBoxes;
+        symbols[pass] = MarkerShapes(dc);
         for (const GdiRecord* r : TextRecords(dc)) {
+            // Blanks alone show nothing to read.
+            if (r->text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) continue;
             Box x;
             x.turned = TurnedTextOf(*r);
             x.number = r->text.find_first_of("0123456789") != std::string::npos;
@@ -302,48 +395,65 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
             }
         }
     }
-    // A number on a symbol drawn at a node (a reaction's head) cannot be read. The symbol grows
-    // with the scale; its centre's move comes from the second look, as the texts' do.
+    // A number on the markers drawn at a node (a reaction's heads) cannot be read: the markers
+    // cover over a twentieth of its box together. They grow with the scale; their centres' moves
+    // come from the second look, as the texts' do.
     std::unordered_map<long long, std::vector<size_t>> cells;
     const double cell = std::max(8.0, tallest);
     const auto key = [cell](double x, double y) {
         return static_cast<long long>(std::floor(x / cell)) * 1000003LL + static_cast<long long>(std::floor(y / cell));
     };
-    const std::vector<CRect>& marks = symbols[0];
+    struct Bounds {
+        double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    };
+    const auto bounds = [](const Polygon2& p) {
+        Bounds q;
+        for (const auto& [x, y] : p) q.l = std::min(q.l, x), q.r = std::max(q.r, x), q.t = std::min(q.t, y), q.b = std::max(q.b, y);
+        return q;
+    };
+    const std::vector<Polygon2>& marks = symbols[0];
     const bool bMarksMove = marks.size() == symbols[1].size();
-    // A symbol grows with the picture: any up to a tenth of the picture's shorter side is one.
+    // A marker grows with the picture: any up to a tenth of the picture's shorter side is one.
     const CRect client = m.m_pPVXCtrl->GetClientRect();
-    const double largest = std::max(3.0 * tallest, 0.1 * std::min(client.Width(), client.Height()));
+    const double largest = 0.1 * std::min(client.Width(), client.Height());
+    std::vector<Bounds> markBounds(marks.size());
     for (size_t i = 0; i < marks.size(); ++i) {
-        const CRect& q = marks[i];
-        if (std::max(q.Width(), q.Height()) <= largest)
-            for (double x = std::floor(q.left / cell) * cell; x < q.right; x += cell)
-                for (double y = std::floor(q.top / cell) * cell; y < q.bottom; y += cell) cells[key(x, y)].push_back(i);
+        const Bounds q = markBounds[i] = bounds(marks[i]);
+        if (std::max(q.r - q.l, q.b - q.t) <= largest)
+            for (double x = std::floor(q.l / cell) * cell; x <= q.r; x += cell)
+                for (double y = std::floor(q.t / cell) * cell; y <= q.b; y += cell) cells[key(x, y)].push_back(i);
     }
+    std::vector<size_t> near;
+    std::vector<const Polygon2*> under;
     for (const Box& x : texts) {
         if (!x.number) continue;
-        double factor = 0.0;  // of the symbol that holds the text longest; 0 none
-        for (double cx = std::floor(x.l / cell) * cell; cx < x.r; cx += cell)
-            for (double cy = std::floor(x.t / cell) * cell; cy < x.b; cy += cell) {
+        near.clear();
+        for (double cx = std::floor(x.l / cell) * cell; cx <= x.r; cx += cell)
+            for (double cy = std::floor(x.t / cell) * cell; cy <= x.b; cy += cell) {
                 const auto it = cells.find(key(cx, cy));
-                if (it == cells.end()) continue;
-                for (size_t i : it->second) {
-                    const CRect& q = marks[i];
-                    const std::vector<std::pair<double, double>> rect = {
-                        {q.left, q.top}, {q.right, q.top}, {q.right, q.bottom}, {q.left, q.bottom}};
-                    if (!(20.0 * SharedArea(Corners(x.turned), rect) > x.turned.len * x.turned.h)) continue;
-                    double vx = 0.0, vy = 0.0;
-                    if (bMarksMove) {
-                        const CRect& y = symbols[1][i];
-                        vx = 0.5 * (q.left + q.right - y.left - y.right) / (1.0 - kHalfScale);
-                        vy = 0.5 * (q.top + q.bottom - y.top - y.bottom) / (1.0 - kHalfScale);
-                    }
-                    const double dx = 0.5 * (q.left + q.right - x.l - x.r), dy = 0.5 * (q.top + q.bottom - x.t - x.b);
-                    factor = std::max(factor, std::min(grow(dx, vx - x.vx, 0.5 * (x.r - x.l + q.Width())),
-                                                       grow(dy, vy - x.vy, 0.5 * (x.b - x.t + q.Height()))));
-                }
+                if (it != cells.end()) near.insert(near.end(), it->second.begin(), it->second.end());
             }
-        if (factor > 0.0) ++out.nOnSymbols, factors.push_back(factor);
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        const Polygon2 box = Corners(x.turned);
+        under.clear();
+        double factor = 0.0;  // of the marker that holds the text longest
+        for (size_t i : near) {
+            if (!(SharedArea(marks[i], box) > 0.0)) continue;
+            under.push_back(&marks[i]);
+            const Bounds& q = markBounds[i];
+            double vx = 0.0, vy = 0.0;
+            if (bMarksMove) {
+                const Bounds y = bounds(symbols[1][i]);
+                vx = 0.5 * (q.l + q.r - y.l - y.r) / (1.0 - kHalfScale);
+                vy = 0.5 * (q.t + q.b - y.t - y.b) / (1.0 - kHalfScale);
+            }
+            const double dx = 0.5 * (q.l + q.r - x.l - x.r), dy = 0.5 * (q.t + q.b - x.t - x.b);
+            factor = std::max(factor, std::min(grow(dx, vx - x.vx, 0.5 * (x.r - x.l + q.r - q.l)),
+                                               grow(dy, vy - x.vy, 0.5 * (x.b - x.t + q.b - q.t))));
+        }
+        if (!under.empty() && 20.0 * CoveredArea(box, under) > x.turned.len * x.turned.h)
+            ++out.nOnSymbols, factors.push_back(factor);
     }
     out.nCrowded = static_cast<int>(factors.size());
     // Pairs no picture sets apart are told apart; of the others one pair per 50 texts may stay,
@@ -357,13 +467,14 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
     return out;
 }
 
-void FitAndMeasureViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit) {
+void FitAndMeasureViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit,
+                            const std::function<void(CDC*)>& legend) {
     fit = PVXHostTextFit{1.0, 0, 0, 0, 0, 0, 0};
     if (!m.m_pPVXCtrl) return;
     size_t texts = 0;
     fit.dZoom = FitViewTexts(m, paint, &texts);
     if (texts < 2) return;  // nothing to crowd: the view is not painted again
-    const ViewTextCrowding c = MeasureViewTextCrowding(m, paint);
+    const ViewTextCrowding c = MeasureViewTextCrowding(m, paint, legend);
     fit.nTexts = c.nTexts;
     fit.nCrowded = c.nCrowded;
     fit.nNever = c.nNever;

@@ -366,7 +366,9 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         const ViewTextCrowding c = MeasureViewTextCrowding(M(), [&](CDC* pDC) {
-            M().m_arrSymbolBoxes = r.symbols;
+            CBrush yellow(RGB(255, 255, 128));
+            CSelectScope<CBrush> fill(pDC, &yellow);
+            for (const CRect& q : r.symbols) pDC->Rectangle(&q);
             for (const auto& [x, y, tenths] : r.texts) {
                 LOGFONT turned = lf;
                 turned.lfEscapement = tenths;
