@@ -54,28 +54,51 @@ struct TurnedText {
     double px[4]{}, py[4]{};    // corners in order
 };
 
+// The text read as from the picture written: the turned cell whose envelope is the pixel bounds a
+// metafile records of it (its length the sum of its advances, its height what the bounds leave),
+// trimmed to the ink between its blanks; a level box of the bounds where they do not fit the cell.
 TurnedText TurnedTextOf(const GdiRecord& r) {
-    const SIZE sz = FontEngine::Instance().MeasureText(r.font, r.text);
-    const UINT a = r.textAlign;
-    double u0 = (a & TA_CENTER) == TA_CENTER ? -sz.cx / 2.0 : (a & TA_RIGHT) ? -sz.cx : 0.0;
-    const double v0 = (a & TA_BASELINE) == TA_BASELINE ? -0.8 * sz.cy : (a & TA_BOTTOM) ? -sz.cy : 0.0;
-    double len = sz.cx;
-    const size_t first = r.text.find_first_not_of(' '), last = r.text.find_last_not_of(' ');
-    if (first != std::string::npos && (first > 0 || last + 1 < r.text.size())) {
-        u0 += FontEngine::Instance().MeasureText(r.font, r.text.substr(0, first)).cx;
-        len = FontEngine::Instance().MeasureText(r.font, r.text.substr(first, last + 1 - first)).cx;
-    }
-    const double e = r.font.lfEscapement * 3.14159265358979323846 / 1800.0;
-    const double c = std::cos(e), s = std::sin(e);
+    FontEngine& fonts = FontEngine::Instance();
+    const size_t n = Utf8Decode(r.text).size();
+    std::vector<int> adv = r.dx.size() >= n && !r.dx.empty() ? r.dx : fonts.GetAdvances(r.font, r.text);
+    adv.resize(n, 0);
+    double len = 0.0;
+    for (int a : adv) len += a;
+    const RECT b = fonts.TextBounds(r.font, r.textAlign, POINT{r.Arg(0), r.Arg(1)}, static_cast<int>(len));
+    const double W = b.right - b.left, H = b.bottom - b.top;
     TurnedText t;
-    t.ux = c, t.uy = -s, t.len = len, t.h = sz.cy;
     t.deg = std::fmod(std::fmod(r.font.lfEscapement / 10.0, 180.0) + 180.0, 180.0);
-    const double us[4] = {u0, u0 + len, u0 + len, u0}, vs[4] = {v0, v0, v0 + sz.cy, v0 + sz.cy};
-    for (int k = 0; k < 4; ++k) {
-        // Along the baseline u, down the text v; y grows downwards on the screen.
-        t.px[k] = r.Arg(0) + us[k] * c + vs[k] * s;
-        t.py[k] = r.Arg(1) - us[k] * s + vs[k] * c;
+    const double e = r.font.lfEscapement / 10.0 * 3.14159265358979323846 / 180.0;
+    const double c = std::fabs(std::cos(e)), s = std::fabs(std::sin(e));
+    double h = 0.0;
+    const bool bCell = len > 0 && !(s < 1e-6 && std::fabs(len - W) > 2) && !(c < 1e-6 && std::fabs(len - H) > 2);
+    if (bCell) h = c >= s ? (H - len * s) / c : (W - len * c) / s;
+    const double cx = 0.5 * (b.left + b.right), cy = 0.5 * (b.top + b.bottom);
+    if (!(h > 0.0)) {
+        // The bounds themselves, level.
+        t.ux = 1, t.uy = 0, t.len = W, t.h = H;
+        const double xs[4] = {double(b.left), double(b.right), double(b.right), double(b.left)};
+        const double ys[4] = {double(b.top), double(b.top), double(b.bottom), double(b.bottom)};
+        std::copy(xs, xs + 4, t.px), std::copy(ys, ys + 4, t.py);
+        t.cx = cx, t.cy = cy;
+        return t;
     }
+    // Blanks a label is padded with are no ink (ASCII ones: one advance each).
+    const std::string blanks = " \t\r\n\v\f";
+    const size_t first = r.text.find_first_not_of(blanks), last = r.text.find_last_not_of(blanks);
+    double u0 = 0.0, u1 = len;
+    if (first != std::string::npos) {
+        for (size_t k = 0; k < first && k < n; ++k) u0 += adv[k];
+        for (size_t k = 0, trail = r.text.size() - 1 - last; k < trail && k < n; ++k) u1 -= adv[n - 1 - k];
+    }
+    const double a = r.font.lfEscapement / 10.0 * 3.14159265358979323846 / 180.0;
+    // A quarter turn's cosine is not quite 0: snapped, so that texts a whole number of pixels
+    // apart are so in their frame too.
+    const auto snap = [](double v) { return std::fabs(v) < 2.5e-16 ? 0.0 : v; };
+    const double dx = snap(std::cos(a)), dy = -snap(std::sin(a)), nx = dy, ny = -dx;
+    t.ux = dx, t.uy = dy, t.len = u1 - u0, t.h = h;
+    const double us[4] = {u0 - len / 2, u1 - len / 2, u1 - len / 2, u0 - len / 2}, vs[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int k = 0; k < 4; ++k) t.px[k] = cx + us[k] * dx + vs[k] * nx, t.py[k] = cy + us[k] * dy + vs[k] * ny;
     t.cx = 0.25 * (t.px[0] + t.px[1] + t.px[2] + t.px[3]);
     t.cy = 0.25 * (t.py[0] + t.py[1] + t.py[2] + t.py[3]);
     return t;
@@ -293,6 +316,7 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         double l, t, r, b;          // the turned text's envelope, to find its neighbours
         double vx = 0.0, vy = 0.0;  // how far its centre moves as the scale grows by one
         TurnedText turned;
+        int level = 0;              // of the texts reading in one direction
         bool number = false;        // holds a digit: a number a symbol may hide
     };
     // The texts as drawn, and again at half the scale: from the two the move of every centre
@@ -335,6 +359,40 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         texts.push_back(x);
     }
     out.nTexts = static_cast<int>(texts.size());
+    // Texts reading in one direction: runs of directions no more than 3 degrees apart (179.5 and
+    // 0.5 read alike), each levelled by the turn of its first.
+    std::vector<double> levels;
+    {
+        std::vector<Box*> byTurn;
+        for (Box& x : texts) byTurn.push_back(&x);
+        std::sort(byTurn.begin(), byTurn.end(), [](const Box* a, const Box* b) { return a->turned.deg < b->turned.deg; });
+        for (size_t k = 0; k < byTurn.size(); ++k) {
+            if (k == 0 || byTurn[k]->turned.deg - byTurn[k - 1]->turned.deg > 3.0) levels.push_back(byTurn[k]->turned.deg);
+            byTurn[k]->level = static_cast<int>(levels.size()) - 1;
+        }
+        if (levels.size() > 1 && byTurn.front()->turned.deg + 180.0 - byTurn.back()->turned.deg <= 3.0) {
+            const int last = static_cast<int>(levels.size()) - 1;
+            levels[0] = levels[last];
+            for (Box* x : byTurn)
+                if (x->level == last) x->level = 0;
+        }
+    }
+    // A text's box turned by the level's turn (counter-clockwise about the origin): along x it
+    // reads, across x stand its lines.
+    const auto levelled = [&levels](const Box& x, double box[4]) {
+        const double a = levels[static_cast<size_t>(x.level)] * 3.14159265358979323846 / 180.0;
+        const auto snap = [](double v) { return std::fabs(v) < 2.5e-16 ? 0.0 : v; };
+        const double c = snap(std::cos(a)), s = snap(std::sin(a));
+        box[0] = box[1] = 1e300, box[2] = box[3] = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            const double u = c * x.turned.px[k] - s * x.turned.py[k], w = s * x.turned.px[k] + c * x.turned.py[k];
+            box[0] = std::min(box[0], u), box[1] = std::min(box[1], w), box[2] = std::max(box[2], u), box[3] = std::max(box[3], w);
+        }
+    };
+    // Texts 3 degrees off their level's turn stand taller levelled: their neighbours are sought so
+    // much further.
+    double slack = 0.0;
+    for (const Box& x : texts) slack = std::max(slack, 0.06 * x.turned.len);
     // Two texts crowd only where their boxes share some height: texts are taken by rows of the
     // tallest box's height, each against its own row and the next, along the row by left edge, so
     // a dense picture costs its neighbours and not every pair of its texts.
@@ -357,25 +415,29 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         if (v < 0) v = -v, d = -d;
         return 1.0 + (need - d) / v;
     };
-    const auto pair = [&factors, &grow](const Box& a, const Box& b) {
+    const auto pair = [&factors, &grow, &levelled, slack](const Box& a, const Box& b) {
         const TurnedText &ta = a.turned, &tb = b.turned;
-        if (std::max(a.l, b.l) >= std::min(a.r, b.r) + kApartGap * std::max(ta.h, tb.h) ||
-            std::max(a.t, b.t) >= std::min(a.b, b.b) + kApartGap * std::max(ta.h, tb.h))
-            return;
+        const double reach = kApartGap * (std::max(ta.h, tb.h) + slack);
+        if (std::max(a.l, b.l) >= std::min(a.r, b.r) + reach || std::max(a.t, b.t) >= std::min(a.b, b.b) + reach) return;
         const double h = std::min(ta.h, tb.h);
         const bool overlap = SharedArea(Corners(ta), Corners(tb)) > 0.25 * std::min(ta.len * ta.h, tb.len * tb.h);
+        bool oneLine = false;
+        if (!overlap && a.level == b.level) {
+            double p[4], q[4];
+            levelled(a, p), levelled(b, q);
+            const double least = std::min(p[3] - p[1], q[3] - q[1]);
+            oneLine = std::min(p[3], q[3]) - std::max(p[1], q[1]) > 0.5 * least &&
+                      std::max(q[0] - p[2], p[0] - q[2]) < kApartGap * least;
+        }
+        if (!overlap && !oneLine) return;
         // In a's frame: u along its reading direction, w across it.
         const double ux = ta.ux, uy = ta.uy, wx = -uy, wy = ux;
         const double du = (tb.cx - ta.cx) * ux + (tb.cy - ta.cy) * uy, dw = (tb.cx - ta.cx) * wx + (tb.cy - ta.cy) * wy;
-        const double turn = std::fabs(ta.deg - tb.deg);
-        const bool parallel = std::min(turn, 180.0 - turn) <= 3.0;
         const double needU = 0.5 * (ta.len + tb.len) + kApartGap * h, needW = 0.5 * (ta.h + tb.h);
-        const bool oneLine = parallel && needW - std::fabs(dw) > 0.5 * h && std::fabs(du) < needU;
-        if (!overlap && !oneLine) return;
         const double vu = (b.vx - a.vx) * ux + (b.vy - a.vy) * uy, vw = (b.vx - a.vx) * wx + (b.vy - a.vy) * wy;
         factors.push_back(std::min(grow(du, vu, needU), grow(dw, vw, needW)));
     };
-    const double reach = kApartGap * tallest;
+    const double reach = kApartGap * (tallest + slack);
     // Centres of texts within reach stand at most 1.5 tallest heights apart: two rows on.
     for (size_t i = 0, end = 0; i < texts.size(); i = end) {
         const long long r = row(texts[i]);
