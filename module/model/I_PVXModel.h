@@ -397,6 +397,9 @@ public:
     // Print and metafile render into a device: the mode switch, the legend (not in mode 3) and
     // the print handler's frame.
     void VirtualRender(CDC* pDC);
+    // The legend of the picture written: a metafile's or a print's as VirtualRender draws it
+    // (bExport), the window's as PV_OnDraw does.
+    void DrawPictureLegend(CDC* pDC, int bExport);
     // The GL print handler's image: the mode switch and the legend (not in modes 3, 21, 22).
     void XGL_VirtualRender(CDC* pDC);
     // One page for the GL print handler; 0 when the control is no GL renderer, so that the

@@ -111,7 +111,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "emf", 0, "; grown from 1024x768, where", false, "", nullptr, false, true},
         {"a crowded plan grows", "export --mode 0 --component FZ --view plan --storey 0", "emf", 0,
          "grown from 1024x768", false, "", nullptr, false, true},
-        {"no larger than 4096", "design 21 --view iso", "emf", 0, "x3071, iso view", false},
+        {"no larger than 4096", "design 21 --view iso", "emf", 0, "4096x3072, iso view", false},
         {"a shared cut value once", "show 7204 --cut 0,5,30,5 --set cut=1", "emf", 0, "Wrote", false, "", nullptr, false,
          true},
         {"show 7302 in plan", "show 7302 --load DL --set values=1 --view plan --storey 3", "emf", 0, "storey 3 at 10.8 m", false},
@@ -172,6 +172,19 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 7 at the size given, apart at the size named",
          "export --mode 7 --view plan --option numbers=1 --storey 2 --size 1024x768", "emf", 0,
          "stand apart at --size", false, "", nullptr, true},
+        // Counted as text_measure.py counts the files written: the legend's texts too, numbers on
+        // two markers covering over a twentieth of them together; with --size the Wrote line says so.
+        {"reactions crowded at the size given, counted as written",
+         "export --mode 0 --view plan --storey 0 --option numbers=1 --component FXYZ --size 1024x768", "emf", 0,
+         "; 366 pairs of its 248 texts stand over each other or run together at 1024x768 (178 of them numbers on a "
+         "marker); they stand apart at --size ", false, "", nullptr, true},
+        // A wall panel's story shear stood at its edge, on the column's value there.
+        {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
+         "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
+        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them.
+        {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
+         "; 2750 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
+         false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
         // Only the storey's walls are numbered: -67.500 is a wall's of storey 2.
