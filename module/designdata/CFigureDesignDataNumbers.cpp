@@ -95,6 +95,12 @@ public:
         m_pDC->SetTextAlign(static_cast<UINT>(align));
         CPVXLabelSpacer::TextOut(m_pDC, x, y, s);
     }
+    // Text of a label on a leader from `from` to `to`; to is set to where the leader ends.
+    void TextLed(int font, int align, int x, int y, const CString& s, const CPoint& from, CPoint& to) {
+        Select(font);
+        m_pDC->SetTextAlign(static_cast<UINT>(align));
+        CPVXLabelSpacer::TextOutLed(m_pDC, x, y, s, from, to);
+    }
     // The extent of s in the font: along its baseline (cx) and its height (cy).
     CSize Extent(int font, const CString& s) {
         Select(font);
@@ -137,24 +143,30 @@ T_PVX_DOPT_NUMBER_D* NumberOptions(I_PVXModel* pModel, CDC* pDC, bool bSwitchOn 
     return &pModel->m_pDispOpt->m_Number;
 }
 
-// Pixel offsets of a column's area-steel label from the column point: the pixel offsets of a
-// small font, grown with the texts so that each keeps a gap from its neighbour. at: extent of the
-// value written at the point (centre-bottom), below: of the value under the point (left-top).
+// Pixel offsets of a column's area-steel label from the column point, for the column's square of
+// half-side r and text height h: every text stands a gap off the square, one to a quarter around
+// it, so that neither leader (up and right, down and right, from the square's corners) runs
+// through a text of the label. at and the ratio pair stand up and left, the value under the
+// column down and left, the vertical value up and right above the upper leader and beside the
+// labels of a beam going up, the underlined values at the leaders' ends.
 struct ColumnLabelOffsets {
-    int under;  // the value under the point, down
-    int side;   // the vertical value, right: clear of the value at the point
+    int clear;  // the texts' corners off the column point, each way: clear of the square
+    int pair;   // the ratio pair over the value at the point, up
+    int side;   // the vertical value, right: its bottom `lift` up, above the upper leader
+    int lift;
     int up;     // the upper underlined value, right and up: clear of the vertical value
-    int down;   // the lower underlined value, right and down: clear of the value under the point
-    int pair;   // the ratio pair, left and up: clear of the value at the point, along or above it
+    int down;   // the lower underlined value, right and down
 
-    static ColumnLabelOffsets For(const CSize& at, const CSize& below) {
-        const int h = static_cast<int>(at.cy), gap = Clear(h), half = static_cast<int>(at.cx + 1) / 2;
+    static ColumnLabelOffsets For(int r, int h) {
+        const int gap = Clear(h);
         ColumnLabelOffsets o;
-        o.under = std::max(15, gap);
-        o.side = std::max(15, half + gap);
-        o.up = std::max(30, o.side + h + gap);
-        o.down = std::max(30, static_cast<int>(below.cx) + gap);
-        o.pair = std::max(15, std::min(half + gap, h + gap));
+        o.clear = r + (gap + 1) / 2;
+        o.pair = h + gap;
+        // Off the line a beam's label stands on along the column's beam upwards (half a gap off it).
+        o.side = std::max(o.clear, (gap + 1) / 2 + h + gap);
+        o.lift = o.side + h + gap;
+        o.up = std::max(30, o.side + h + 2 * gap);
+        o.down = std::max(30, o.clear + gap);
         return o;
     }
 };
@@ -178,6 +190,33 @@ struct BeamLabelLines {
         return side * (steel + h + gap + (bFacesBeam ? h : 0));
     }
 };
+
+// Half the side, in pixels, of a column's square as drawn at its anchor (its top): the bounds of
+// the points of its solid shape at the anchor's level, at least a pixel.
+int ColumnHalfSide(I_PVXModel& m, UINT nKey, C3DPoint anchor) {
+    int r = 1;
+    if (!m.m_pDispOpt) return r;
+    const CPoint c = m.Get3DPtTo2DPt(&anchor);
+    int& wire = m.m_pDispOpt->m_bWireFrame;
+    const int savedWire = wire;
+    wire = 0;
+    PVXPolyListArray faces;
+    PVXIndexArrayList flags;
+    m.RE_GetPVXShapeMember(m.m_nObjectIDFirst, nKey, &faces, &flags);
+    wire = savedWire;
+    double top = -1e300;
+    for (INT_PTR f = 0; f < faces.GetSize(); ++f)
+        for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) top = std::max(top, faces[f]->GetNext(pos).z);
+    for (INT_PTR f = 0; f < faces.GetSize(); ++f)
+        for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) {
+            C3DPoint q = faces[f]->GetNext(pos);
+            if (q.z < top - 1e-6) continue;
+            const CPoint s = m.Get3DPtTo2DPt(&q);
+            r = std::max({r, std::abs(s.x - c.x), std::abs(s.y - c.y)});
+        }
+    I_PVXModel::FreeMemoryPolyList(&faces, &flags, nullptr, nullptr);
+    return r;
+}
 
 int FontHeight(CDC* pDC) {
     TEXTMETRIC tm{};
@@ -535,28 +574,40 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
     if (m_bAsColumn == 1 && m_arrColmAs.GetSize() > 0) {
         CPen pen(PS_SOLID, 1, num.m_crNumber[0]);
         CPen* pOldPen = pDC->SelectObject(&pen);
+        const int h = static_cast<int>(fonts.Extent(horizontal, "0").cy);
+        // The squares first, so that no text of any label stands on one.
+        std::vector<int> halves(static_cast<size_t>(m_arrColmAs.GetSize()));
+        for (INT_PTR i = 0; i < m_arrColmAs.GetSize(); ++i) {
+            T_COLM_AS& c = m_arrColmAs[i];
+            const CPoint p = pModel->Get3DPtTo2DPt(&c.pt);
+            const int r = ColumnHalfSide(*pModel, c.nKey, c.pt);
+            halves[static_cast<size_t>(i)] = r;
+            if (OnScreen(p)) CPVXLabelSpacer::KeepOff(CRect(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1));
+        }
         for (INT_PTR i = 0; i < m_arrColmAs.GetSize(); ++i) {
             T_COLM_AS& c = m_arrColmAs[i];
             const CPoint p = pModel->Get3DPtTo2DPt(&c.pt);
             if (!OnScreen(p)) continue;
-            const int x = p.x, y = p.y;
-            const CString under = Format(f1, c.d[0]), at = Format(f1, c.d[3]);
-            const ColumnLabelOffsets o =
-                ColumnLabelOffsets::For(fonts.Extent(horizontal, at), fonts.Extent(horizontal, under));
-            fonts.Text(horizontal, kLeftTop, x, y + o.under, under);
-            fonts.Text(vertical, kLeftTop, x + o.side, y, Format(f1, c.d[1]));
-            fonts.Text(underlined, kLeftBottom, x + o.up, y - o.up, Format(f1, c.d[2]));
-            pDC->MoveTo(x, y);
-            pDC->LineTo(x + o.up, y - o.up);
-            fonts.Text(horizontal, kCentreBottom, x, y, at);
+            const int x = p.x, y = p.y, r = halves[static_cast<size_t>(i)];
+            const ColumnLabelOffsets o = ColumnLabelOffsets::For(r, h);
+            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear, Format(f1, c.d[3]));
             CString pair;
             pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
-            fonts.Text(horizontal, kRightBottom, x - o.pair, y - o.pair, pair);
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear - o.pair, pair);
+            fonts.Text(vertical, kLeftTop, x + o.side, y - o.lift, Format(f1, c.d[1]));
+            // The underlined values hang on leaders from the square's right corners.
+            const auto led = [&](const CPoint& from, const CPoint& end, const CString& s) {
+                CPoint to = end;
+                fonts.TextLed(underlined, kLeftBottom, end.x, end.y, s, from, to);
+                pDC->MoveTo(from);
+                pDC->LineTo(to);
+                CPVXLabelSpacer::AddLine(from, to, true);
+            };
+            led(CPoint(x + r, y - r), CPoint(x + o.up, y - o.up), Format(f1, c.d[2]));
             CString g;
             g.Format("%s%s%s%s", "G", Format(f1, c.d[6]).GetString(), "-", Format(f1, c.d[7]).GetString());
-            fonts.Text(underlined, kLeftBottom, x + o.down, y + o.down, g);
-            pDC->MoveTo(x, y);
-            pDC->LineTo(x + o.down, y + o.down);
+            led(CPoint(x + r, y + r), CPoint(x + o.down, y + o.down), g);
         }
         pDC->SelectObject(pOldPen);
     }
