@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/host/app/HostRun.h"
@@ -88,7 +88,7 @@ void CountOverlaps(const std::string& emf, int& texts, int& pairs, bool bRuns = 
 // Lines of a metafile (LineTo from the current point, edges of 16-bit polygons and polylines),
 // its texts' bounds, reference points, underline and the advance of each character; a count of
 // leaders (diagonal lines ending at an underlined text's reference point) running more than 2
-// pixels into another text, of texts sharing more than 2 pixels each way with a column's square
+// pixels into another text (added to leaders), of texts sharing more than 2 pixels each way with a column's square
 // (a square polygon of 4 to 40 pixels, in a picture with leaders), and of negative numbers with a line within 2 pixels of
 // the middle band of their sign's cell.
 void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& signs) {
@@ -108,12 +108,9 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
         if (type == 82) fonts[u32(i + 8)] = {b[i + 33] != 0, u32(i + 20)};
         if (type == 37 && fonts.count(u32(i + 8))) font = fonts[u32(i + 8)];
         if (type == 27) std::memcpy(cur, b.data() + i + 8, 8);
-        if (type == 54) {
-            int32_t p[2];
-            std::memcpy(p, b.data() + i + 8, 8);
-            segs.push_back({double(cur[0]), double(cur[1]), double(p[0]), double(p[1])});
-            std::memcpy(cur, p, 8);
-        }
+        if (type == 54)
+            segs.push_back({double(cur[0]), double(cur[1]), double(int32_t(u32(i + 8))), double(int32_t(u32(i + 12)))}),
+                std::memcpy(cur, b.data() + i + 8, 8);
         if (type == 86 || type == 87) {
             std::vector<int16_t> v(2 * u32(i + 24));
             std::memcpy(v.data(), b.data() + i + 28, 2 * v.size());
@@ -125,19 +122,15 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
                 squares.push_back({x0, y0, x1, y1});
         }
         if (type == 84) {
-            Text t{};
-            std::memcpy(t.box, b.data() + i + 8, 16);
-            std::memcpy(t.ref, b.data() + i + 36, 8);
-            t.s.resize(u32(i + 44));
-            t.dx.resize(t.s.size());
+            Text t{{}, {}, font.first, std::u16string(u32(i + 44), u' '), std::vector<int32_t>(u32(i + 44)), font.second};
+            std::memcpy(t.box, b.data() + i + 8, 16), std::memcpy(t.ref, b.data() + i + 36, 8);
             std::memcpy(t.s.data(), b.data() + i + u32(i + 48), 2 * t.s.size());
             if (u32(i + 72)) std::memcpy(t.dx.data(), b.data() + i + u32(i + 72), 4 * t.dx.size());
-            std::tie(t.bUnder, t.esc) = font;
             texts.push_back(t);
         }
         i += size;
     }
-    // How far segment s runs into rectangle r (x0, y0, x1, y1) grown by g, by clipping.
+    // Segment s runs into the rectangle (x0, y0)-(x1, y1): clipped, something is left.
     auto runsInto = [](const Seg& s, double x0, double y0, double x1, double y1) {
         double t0 = 0, t1 = 1;
         const double dx = s.bx - s.ax, dy = s.by - s.ay;
@@ -147,8 +140,7 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
         }
         return x0 < x1 && y0 < y1 && t0 < t1;
     };
-    leaders = onSquares = signs = 0;
-    bool bLed = false;
+    bool bLed = false;  // the picture has leaders
     for (const Seg& s : segs)
         for (size_t k = 0; k < texts.size(); ++k) {
             const Text& t = texts[k];
@@ -164,16 +156,13 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
         });
         const size_t first = t.s.find_first_not_of(u' ');
         if (first == std::u16string::npos || t.s[first] != u'-' || (t.esc != 0 && t.esc != 900)) continue;
-        double from = 0;
-        for (size_t c = 0; c < first; ++c) from += t.dx[c];
-        const double to = from + t.dx[first], h = t.esc ? t.box[2] - t.box[0] : t.box[3] - t.box[1];
+        const double from = std::accumulate(t.dx.begin(), t.dx.begin() + first, 0.0), to = from + t.dx[first], h = t.esc ? t.box[2] - t.box[0] : t.box[3] - t.box[1];
         // The sign's middle band, grown by the 2 pixels a line must keep from it.
         const double a0 = 0.35 * h - 2, a1 = 0.65 * h + 2;
-        const bool bNear = std::any_of(segs.begin(), segs.end(), [&](const Seg& s) {
+        signs += std::any_of(segs.begin(), segs.end(), [&](const Seg& s) {
             return t.esc ? runsInto(s, t.box[0] + a0, t.box[3] - to - 2, t.box[0] + a1, t.box[3] - from + 2)
                          : runsInto(s, t.box[0] + from - 2, t.box[1] + a0, t.box[0] + to + 2, t.box[1] + a1);
         });
-        signs += bNear;
     }
 }
 
