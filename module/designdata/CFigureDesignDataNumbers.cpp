@@ -13,6 +13,7 @@
 
 #include "host/grx/I_PVXCtrl.h"
 #include "module/designdata/CFigureDesignData.h"
+#include "module/designdata/DesignMemberTypes.h"
 #include "module/engines/CEngineBase.h"
 #include "module/model/CPVXLabelBase.h"
 #include "module/model/CPVXLabelSpacer.h"
@@ -191,12 +192,10 @@ struct BeamLabelLines {
     }
 };
 
-// Half the side, in pixels, of a column's square as drawn at its anchor (its top): the bounds of
-// the points of its solid shape at the anchor's level, at least a pixel.
-int ColumnHalfSide(I_PVXModel& m, UINT nKey, C3DPoint anchor) {
-    int r = 1;
+// A column's square as drawn: the pixel bounds of its solid shape's top; empty without a shape.
+CRect ColumnSquare(I_PVXModel& m, UINT nKey) {
+    CRect r(0, 0, 0, 0);
     if (!m.m_pDispOpt) return r;
-    const CPoint c = m.Get3DPtTo2DPt(&anchor);
     int& wire = m.m_pDispOpt->m_bWireFrame;
     const int savedWire = wire;
     wire = 0;
@@ -207,15 +206,25 @@ int ColumnHalfSide(I_PVXModel& m, UINT nKey, C3DPoint anchor) {
     double top = -1e300;
     for (INT_PTR f = 0; f < faces.GetSize(); ++f)
         for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) top = std::max(top, faces[f]->GetNext(pos).z);
+    bool bFirst = true;
     for (INT_PTR f = 0; f < faces.GetSize(); ++f)
         for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) {
             C3DPoint q = faces[f]->GetNext(pos);
             if (q.z < top - 1e-6) continue;
             const CPoint s = m.Get3DPtTo2DPt(&q);
-            r = std::max({r, std::abs(s.x - c.x), std::abs(s.y - c.y)});
+            r = bFirst ? CRect(s.x, s.y, s.x + 1, s.y + 1) : CRect(std::min<LONG>(r.left, s.x), std::min<LONG>(r.top, s.y),
+                                                               std::max<LONG>(r.right, s.x + 1), std::max<LONG>(r.bottom, s.y + 1));
+            bFirst = false;
         }
     I_PVXModel::FreeMemoryPolyList(&faces, &flags, nullptr, nullptr);
     return r;
+}
+
+// Half the side, in pixels, of the square about p that holds a column's square: at least a pixel.
+int HalfSideAbout(const CPoint& p, const CRect& sq) {
+    if (sq.IsRectEmpty()) return 1;
+    return std::max({1, static_cast<int>(p.x - sq.left), static_cast<int>(sq.right - 1 - p.x),
+                     static_cast<int>(p.y - sq.top), static_cast<int>(sq.bottom - 1 - p.y)});
 }
 
 int FontHeight(CDC* pDC) {
@@ -571,32 +580,36 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
     const int underlined = fonts.Add(0, true);
     fonts.Select(horizontal);
 
-    if (m_bAsColumn == 1 && m_arrColmAs.GetSize() > 0) {
+    // The squares of every column the picture shows first, so that no text of any label stands on
+    // one. The column labels are written after the beams' and walls' (which stand along their
+    // members' middles), so that where labels are kept apart the columns' leaders find their way
+    // past those.
+    const bool bColumns = m_bAsColumn == 1 && m_arrColmAs.GetSize() > 0;
+    if (bColumns && CPVXLabelSpacer::InUse())
+        for (INT_PTR i = 0; i < pModel->m_arrAllMembKey.GetSize(); ++i) {
+            T_PMEMB_D memb;
+            const UINT key = pModel->m_arrAllMembKey[i];
+            if (!ReadMember(key, memb) || memb.type != designmember::kColumnType) continue;
+            const CRect sq = ColumnSquare(*pModel, key);
+            if (!sq.IsRectEmpty()) CPVXLabelSpacer::KeepOff(sq);
+        }
+    std::vector<int> halves(static_cast<size_t>(bColumns ? m_arrColmAs.GetSize() : 0));
+    for (size_t i = 0; i < halves.size(); ++i) {
+        T_COLM_AS& c = m_arrColmAs[static_cast<INT_PTR>(i)];
+        halves[i] = HalfSideAbout(pModel->Get3DPtTo2DPt(&c.pt), ColumnSquare(*pModel, c.nKey));
+    }
+    const auto columns = [&] {
         CPen pen(PS_SOLID, 1, num.m_crNumber[0]);
         CPen* pOldPen = pDC->SelectObject(&pen);
         const int h = static_cast<int>(fonts.Extent(horizontal, "0").cy);
-        // The squares first, so that no text of any label stands on one.
-        std::vector<int> halves(static_cast<size_t>(m_arrColmAs.GetSize()));
-        for (INT_PTR i = 0; i < m_arrColmAs.GetSize(); ++i) {
-            T_COLM_AS& c = m_arrColmAs[i];
-            const CPoint p = pModel->Get3DPtTo2DPt(&c.pt);
-            const int r = ColumnHalfSide(*pModel, c.nKey, c.pt);
-            halves[static_cast<size_t>(i)] = r;
-            if (OnScreen(p)) CPVXLabelSpacer::KeepOff(CRect(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1));
-        }
         for (INT_PTR i = 0; i < m_arrColmAs.GetSize(); ++i) {
             T_COLM_AS& c = m_arrColmAs[i];
             const CPoint p = pModel->Get3DPtTo2DPt(&c.pt);
             if (!OnScreen(p)) continue;
             const int x = p.x, y = p.y, r = halves[static_cast<size_t>(i)];
             const ColumnLabelOffsets o = ColumnLabelOffsets::For(r, h);
-            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
-            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear, Format(f1, c.d[3]));
-            CString pair;
-            pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
-            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear - o.pair, pair);
-            fonts.Text(vertical, kLeftTop, x + o.side, y - o.lift, Format(f1, c.d[1]));
-            // The underlined values hang on leaders from the square's right corners.
+            // The underlined values hang on leaders from the square's right corners; they come first,
+            // so that where labels are kept apart the other texts keep off the leaders.
             const auto led = [&](const CPoint& from, const CPoint& end, const CString& s) {
                 CPoint to = end;
                 fonts.TextLed(underlined, kLeftBottom, end.x, end.y, s, from, to);
@@ -608,9 +621,15 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
             CString g;
             g.Format("%s%s%s%s", "G", Format(f1, c.d[6]).GetString(), "-", Format(f1, c.d[7]).GetString());
             led(CPoint(x + r, y + r), CPoint(x + o.down, y + o.down), g);
+            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear, Format(f1, c.d[3]));
+            CString pair;
+            pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear - o.pair, pair);
+            fonts.Text(vertical, kLeftTop, x + o.side, y - o.lift, Format(f1, c.d[1]));
         }
         pDC->SelectObject(pOldPen);
-    }
+    };
     fonts.Select(horizontal);
     const int h = FontHeight(pDC);
 
@@ -685,6 +704,7 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
             }
         }
     }
+    if (bColumns) columns();
     if (m_bAsSlab == 1 && m_arrSlabAs.GetSize() > 0)
         OutputSlabStrips(*pModel, pDC, m_arrSlabAs, m_mapSlabAsMoment, Midpoints(m_arrSlabAs, GetCentPt));
 }

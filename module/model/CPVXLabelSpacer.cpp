@@ -151,7 +151,7 @@ bool CPVXLabelSpacer::CrossesText(double ax, double ay, double bx, double by) co
         if (bCrosses || it == m_cells.end()) return;
         for (size_t k : it->second) {
             const Box& t = m_boxes[k];
-            if (!t.bSymbol && Depth(t.px, t.py, ax, ay, bx, by) > kTouch) {
+            if (!t.bSymbol && Depth(t.px, t.py, ax, ay, bx, by) > 0.0) {
                 bCrosses = true;
                 return;
             }
@@ -161,7 +161,7 @@ bool CPVXLabelSpacer::CrossesText(double ax, double ay, double bx, double by) co
 }
 
 bool CPVXLabelSpacer::LineMeets(const Box& b, bool bLeadersOnly) const {
-    // A leader meets a text it runs into by more than kTouch; any line meets a sign it comes
+    // A leader meets a text it runs into; any line meets a sign it comes
     // within kSignClear of.
     const double reach = bLeadersOnly ? 0.0 : kSignClear;
     Box grown = b;
@@ -177,7 +177,7 @@ bool CPVXLabelSpacer::LineMeets(const Box& b, bool bLeadersOnly) const {
             const Line& l = m_lines[k];
             if (bLeadersOnly && !l.bLeader) continue;
             const double d = Depth(b.px, b.py, l.ax, l.ay, l.bx, l.by);
-            if (bLeadersOnly ? d > kTouch : d > -reach) {
+            if (bLeadersOnly ? d > 0.0 : d > -reach) {
                 bMeets = true;
                 return;
             }

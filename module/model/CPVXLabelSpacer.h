@@ -96,7 +96,7 @@ private:
     template <class F> static void ForCells(const Box& b, F f);
     static bool Meet(const Box& a, const Box& b);
     bool IsClear(const Box& b) const;
-    // The segment a-b crosses an earlier text (by more than kTouch pixels).
+    // The segment a-b runs into an earlier text.
     bool CrossesText(double ax, double ay, double bx, double by) const;
     // A line meets b (bLeadersOnly: only a leader counts).
     bool LineMeets(const Box& b, bool bLeadersOnly) const;

@@ -118,7 +118,7 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
             const auto [x0, x1] = std::minmax({v[0], v[2], v[4], v[6]});
             const auto [y0, y1] = std::minmax({v[1], v[3], v[5], v[7]});
             if (type == 86 && v.size() == 8 && x1 - x0 >= 4 && x1 - x0 <= 40 && std::abs((x1 - x0) - (y1 - y0)) <= 2 &&
-                (v[0] == v[2] || v[1] == v[3]))
+                (v[0] == v[2]) != (v[1] == v[3]))
                 squares.push_back({x0, y0, x1, y1});
         }
         if (type == 84) {
