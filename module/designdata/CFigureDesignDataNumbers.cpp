@@ -608,8 +608,10 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
             if (!OnScreen(p)) continue;
             const int x = p.x, y = p.y, r = halves[static_cast<size_t>(i)];
             const ColumnLabelOffsets o = ColumnLabelOffsets::For(r, h);
-            // The underlined values hang on leaders from the square's right corners; they come first,
-            // so that where labels are kept apart the other texts keep off the leaders.
+            // The value under the column (down and left, away from the leaders) first; then the
+            // underlined values, on leaders from the square's right corners, before the other texts,
+            // so that where labels are kept apart those keep off the leaders.
+            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
             const auto led = [&](const CPoint& from, const CPoint& end, const CString& s) {
                 CPoint to = end;
                 fonts.TextLed(underlined, kLeftBottom, end.x, end.y, s, from, to);
@@ -621,7 +623,6 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
             CString g;
             g.Format("%s%s%s%s", "G", Format(f1, c.d[6]).GetString(), "-", Format(f1, c.d[7]).GetString());
             led(CPoint(x + r, y + r), CPoint(x + o.down, y + o.down), g);
-            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
             fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear, Format(f1, c.d[3]));
             CString pair;
             pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
