@@ -304,13 +304,14 @@ BOOL CPVXLabelSpacer::Write(CDC* pDC, int x, int y, const CString& text, const C
     // height and the gap more, so that a label moved over its member's line stands clear of
     // those written on the other side, turned texts too. Where no place keeps kApart, one that
     // only keeps off the others is taken: touching reads better than lying over each other.
-    // Places clear of the lines come first; where there is none, the lines are let be.
+    // Places clear of the lines come first, sought two heights further along; where there is
+    // none, the lines are let be.
     int dx = 0, dy = 0;
     auto find = [&](double g, bool bLines) {
         if (clear(x, y, g, bLines)) return true;
         for (int across = 0; across <= kMaxAcross; ++across)
             for (int side = across ? -1 : 1; side <= 1; side += 2)
-                for (int k = across ? 0 : 1; k <= 2 * kMaxSteps; ++k) {
+                for (int k = across ? 0 : 1; k <= 2 * (kMaxSteps + (bLines ? 2 : 0)); ++k) {
                     const double d = ((k + 1) / 2) * h * (k % 2 ? 1.0 : -1.0), e = side * across * (h + g);
                     // Along the text (c, -s); across it, toward its top, (-s, -c).
                     const int tx = static_cast<int>(std::lround(d * c - e * s));
