@@ -257,7 +257,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 6, signs off the members", "export --mode 6 --view plan --option numbers=1 --storey 2", "emf", 0,
          "storey 2", false, "", nullptr, false, false, false, true},
         {"mode 7 at the size given, apart at the size named",
-         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 1024x768", "emf", 0,
+         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 800x600", "emf", 0,
          "stand apart at --size", false, "", nullptr, true},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
