@@ -46,7 +46,6 @@
 #include "platform/ui/CUiDriver.h"
 #include "platform/ui/CommonCtrls.h"
 #include "platform/ui/UiWindow.h"
-#include "platform/video/FfmpegLibrary.h"
 #include "platform/video/MCIWnd.h"
 #include "platform/video/vfw.h"
 
@@ -381,9 +380,6 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
     if (int status = tempFolder.Make()) return status;
     CHostResultView rv;
     if (!rv.Open(options, view, &progress)) return rv.GetFailStatus();
-    // The film's libraries load while the page builds its result (after the module, which would
-    // otherwise wait for them).
-    FfmpegLoadLibrariesAhead();
     if (const std::string missing = rv.GetDB() ? MembersMissing(*rv.GetDB()) : ""; !missing.empty()) {
         HostMessage("result %ld draws its results on the members, and %s", nResult, missing.c_str());
         return HOST_EXIT_FAILED;

@@ -11,9 +11,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <future>
-#include <mutex>
-#include <system_error>
 #include <type_traits>
 
 extern "C" {
@@ -159,19 +156,10 @@ Libraries Load(const FfmpegLibraryNames& names) {
 // Set once the process's libraries have been loaded, or have failed to.
 std::atomic<bool> g_bAttempted{false};
 
-// The load FfmpegLoadLibrariesAhead began, until the process's libraries take it.
-std::mutex g_aheadLock;
-std::future<Libraries> g_ahead;
-
-// The process's libraries, loaded by the first caller (or taken from the load begun ahead).
+// The process's libraries, loaded by the first caller.
 const Libraries& Process() {
     static const Libraries libs = [] {
-        std::future<Libraries> ahead;
-        {
-            const std::lock_guard<std::mutex> lock(g_aheadLock);
-            ahead = std::move(g_ahead);
-        }
-        Libraries loaded = ahead.valid() ? ahead.get() : Load(kFfmpegLibraries);
+        Libraries loaded = Load(kFfmpegLibraries);
         if (!loaded.error.empty()) AfxDiagnostic("video", "%s", loaded.error.c_str());
         g_bAttempted.store(true, std::memory_order_release);
         return loaded;
@@ -194,16 +182,6 @@ T Unavailable() {
 BOOL FfmpegLoadLibraries(std::string& why) {
     why = Process().error;
     return why.empty();
-}
-
-void FfmpegLoadLibrariesAhead() {
-    const std::lock_guard<std::mutex> lock(g_aheadLock);
-    if (g_bAttempted.load(std::memory_order_acquire) || g_ahead.valid()) return;
-    try {
-        g_ahead = std::async(std::launch::async, [] { return Load(kFfmpegLibraries); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the first film loads them itself.
-    }
 }
 
 BOOL FfmpegProbeLibraries(const FfmpegLibraryNames& names, std::string& why) {

@@ -29,11 +29,6 @@ extern const FfmpegLibraryNames kFfmpegLibraries;
 // null, or AVERROR(ENOSYS) where they answer a number.
 BOOL FfmpegLoadLibraries(std::string& why);
 
-// Begins loading the libraries on a helper thread, for a command that will make or read a film
-// after work of its own: the first stand-in called, or FfmpegLoadLibraries, then waits for that
-// load instead of loading them itself. Does nothing when they are loaded or being loaded.
-void FfmpegLoadLibrariesAhead();
-
 // Opens the named libraries and resolves every entry point, without making them the process's;
 // what opened stays loaded. FALSE with the reason, as FfmpegLoadLibraries gives it.
 BOOL FfmpegProbeLibraries(const FfmpegLibraryNames& names, std::string& why);
