@@ -55,14 +55,10 @@ const char* const kComponentNames[] = {"Axial", "Shear-y", "Shear-z", "Moment-x"
 
 void I_PVXModel::PV_OnRedrawOnly() {
     // The still picture an apply left for this paint: drawn as the apply would have drawn it.
-    if (m_bStillPictureDue) {
-        const int bAnimation = m_bAnimation;
-        m_bAnimation = 0;
-        PVXRender();
-        m_bAnimation = bAnimation;
-        return;
-    }
+    const int bAnimation = m_bAnimation;
+    if (m_bStillPictureDue) m_bAnimation = 0;
     PVXRender();
+    m_bAnimation = bAnimation;
 }
 
 void I_PVXModel::PV_OnUnitChange() {
