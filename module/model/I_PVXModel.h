@@ -540,6 +540,7 @@ public:
     int m_bApplyOnOK;                     // OK of the contour and legend dialogs also applies
     int m_bRedrawRequested;               // invalidate the view once after the next render
     int m_bInvalidated;                   // the render entry invalidated the view
+    int m_bStillPictureDue;               // the view's next paint draws the still picture of an animation
     int m_bInitializing;                  // the render path draws only the plain model
     int m_bContour;                       // results drawn as filled contours
     int m_bModeShape;                     // mode-shape display drawn

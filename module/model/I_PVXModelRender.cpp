@@ -685,6 +685,8 @@ bool I_PVXModel::PVXRenderXGR() {
 
 void I_PVXModel::RenderImpl() {
     if (!m_pPVXCtrl || !m_pDispOpt) return;
+    // Whatever is drawn now takes the place of a still picture left for the paint.
+    m_bStillPictureDue = 0;
     I_PVXCtrl* ctrl = m_pPVXCtrl;
     const int savedWire = m_pDispOpt->m_bWireFrame;
     if (ctrl->IsXGRMode()) {
