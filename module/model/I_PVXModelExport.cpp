@@ -185,7 +185,12 @@ int I_PVXModel::PVXExportEMF(CString* pPath) {
 
             const CRect rc = ctrl->GetVirtualClientRect();
             mf.FillSolidRect(&rc, m_pDispOpt->m_Color.m_crBackground);
+            // Until a film is recorded the view shows the page's still picture, which the
+            // metafile then holds too; a film's frames are not the view's to export.
+            const int bAnimation = m_bAnimation;
+            if (!m_AnimationEngine.m_bRecording && !m_AnimationEngine.m_bRecorded) m_bAnimation = 0;
             VirtualRender(&mf);
+            m_bAnimation = bAnimation;
 
             if (bGray) AfterGrayPrinting();
             ctrl->MustBeCalledPVXPrintingAfterModelDraw(&mf);
