@@ -308,16 +308,17 @@ TEST(PvxHostTest, HelperThreadsDrawTheOneThreadPicture) {
 
 // Commands that make no film and draw no OpenGL load neither FFmpeg nor OpenGL: the hundred
 // libraries those bring are loaded at a film's or a GL view's first use; dxflib likewise with
-// the first DXF drawing. The loader's own account of what it maps (LD_DEBUG) tells; the
-// database library, always mapped, shows that it speaks.
+// the first DXF drawing, cairo with the first picture or font. The loader's own account of what
+// it maps (LD_DEBUG) tells; the database library, always mapped, shows that it speaks.
 TEST(PvxHostTest, CommandsLoadOnlyTheLibrariesTheyUse) {
     const std::string out = hostrun::kTmp + "/maps_" + hostrun::kPid;
     const struct {
         std::string args;
-        bool dxf;  // writes a DXF drawing
-    } rows[] = {{"info", false}, {"render --size 320x240 --out '" + out + ".bmp'", false},
-                {"figure 200 --out '" + out + ".dxf'", true}};
-    for (const auto& [args, dxf] : rows) {
+        bool dxf;    // writes a DXF drawing
+        bool draws;  // draws a picture or measures texts
+    } rows[] = {{"info", false, false}, {"render --size 320x240 --out '" + out + ".bmp'", false, true},
+                {"figure 200 --out '" + out + ".dxf'", true, true}};
+    for (const auto& [args, dxf, draws] : rows) {
         SCOPED_TRACE(args);
         const std::string maps = testcmd::Output("LD_DEBUG=files '" + hostrun::kHost + "' " + args +
                                                  " 2>&1 >/dev/null | grep -o 'file=[^ ]*'");
@@ -325,6 +326,7 @@ TEST(PvxHostTest, CommandsLoadOnlyTheLibrariesTheyUse) {
         for (const char* lib : {"libavcodec", "libavformat", "libavutil", "libswscale", "libOSMesa", "libGL"})
             EXPECT_EQ(maps.find(std::string("file=") + lib), std::string::npos) << lib << " mapped:\n" << maps;
         EXPECT_EQ(maps.find("file=libdxflib") != std::string::npos, dxf) << maps;
+        EXPECT_EQ(maps.find("file=libcairo") != std::string::npos, draws) << maps;
     }
     EXPECT_GT(hostrun::ReadFile(out + ".dxf").size(), 0u) << "the drawing was written";
     std::remove((out + ".bmp").c_str());

@@ -93,9 +93,9 @@ TEST(HostInfo, ReportsTheModuleAndFailsClearlyWithoutIt) {
     std::remove(text.c_str());
 }
 
-// The commands that work out no plan areas and write no metafile or DXF drawing never map GEOS,
-// libUEMF or dxflib, which are opened at their first use.
-TEST(HostInfo, PrintingCommandsMapNoGeosUemfOrDxflib) {
+// The commands that work out no plan areas, write no metafile or DXF drawing and draw nothing
+// never map GEOS, libUEMF, dxflib or cairo, which are opened at their first use.
+TEST(HostInfo, PrintingCommandsMapNoLibraryOpenedAtFirstUse) {
     const std::string db = kTmp + "geos_project.pvxdb";
     {
         PostDBBuilder b;
@@ -119,6 +119,7 @@ TEST(HostInfo, PrintingCommandsMapNoGeosUemfOrDxflib) {
         EXPECT_EQ(run.err.find("libgeos"), std::string::npos);
         EXPECT_EQ(run.err.find("libuemf"), std::string::npos);
         EXPECT_EQ(run.err.find("libdxflib"), std::string::npos);
+        EXPECT_EQ(run.err.find("libcairo"), std::string::npos);
     }
     std::remove(db.c_str());
 }
