@@ -144,6 +144,16 @@ void CHostResultView::FitResultTexts(CHostViewRequest& request) {
     if (MeasureResultTexts(f, request.bMetafile)) SizeForTexts(request, f);
 }
 
+namespace {
+
+// "N pairs of its T texts stand over each other or run together", one pair in the singular.
+std::string CrowdedPairs(long long n, long long texts) {
+    return std::to_string(n) + (n == 1 ? " pair" : " pairs") + " of its " + std::to_string(texts) +
+           (n == 1 ? " texts stands over each other or runs together" : " texts stand over each other or run together");
+}
+
+}  // namespace
+
 void CHostResultView::SizeForTexts(CHostViewRequest& request, PVXHostTextFit f) {
     const PVXHostTextFit first = f;
     const long w0 = request.nWidth, h0 = request.nHeight;
@@ -178,8 +188,7 @@ void CHostResultView::SizeForTexts(CHostViewRequest& request, PVXHostTextFit f) 
     const bool bGrown = request.nWidth != w0 || request.nHeight != h0;
     if (bGrown)
         request.strSizeNote = "; grown from " + std::to_string(w0) + "x" + std::to_string(h0) + ", where " +
-                              std::to_string(first.nCrowded) + " pairs of its " + std::to_string(first.nTexts) +
-                              " texts stand over each other or run together";
+                              CrowdedPairs(first.nCrowded, first.nTexts);
     const bool bCapped = bGrown && std::max(request.nWidth, request.nHeight) >= CHostViewRequest::kMaxGrownSide;
     ReportCrowdedTexts(f, request, bCapped, apartW, apartH);
 }
@@ -192,8 +201,7 @@ void CHostResultView::ReportCrowdedTexts(const PVXHostTextFit& f, CHostViewReque
     std::string& note = request.strSizeNote;
     // With --size the Wrote line says how many crowd and names the size at which they part.
     if (request.bSizeGiven) {
-        note += "; " + std::to_string(f.nCrowded) + " pairs of its " + std::to_string(f.nTexts) +
-                " texts stand over each other or run together at " + size;
+        note += "; " + CrowdedPairs(f.nCrowded, f.nTexts) + " at " + size;
         if (f.nOnSymbols > 0) note += " (" + std::to_string(f.nOnSymbols) + " of them numbers on a marker)";
         if (apartW > 0) {
             note += "; they stand apart at --size " + std::to_string(apartW) + "x" + std::to_string(apartH);
@@ -207,8 +215,7 @@ void CHostResultView::ReportCrowdedTexts(const PVXHostTextFit& f, CHostViewReque
     // Without --size, where no picture up to the largest taken parts them, the Wrote line says so
     // and names what draws fewer texts.
     note += "; " + std::string(bCapped ? "at " + size + ", the largest size taken without --size, " : "") +
-            std::to_string(f.nCrowded) + " pairs of its " + std::to_string(f.nTexts) +
-            " texts stand over each other or run together" + (bCapped ? "" : " at " + size) + " and no size up to " +
+            CrowdedPairs(f.nCrowded, f.nTexts) + (bCapped ? "" : " at " + size) + " and no size up to " +
             std::to_string(CHostViewRequest::kMaxGrownSide) + " pixels parts them";
     if (f.nOnSymbols > 0) note += " (" + std::to_string(f.nOnSymbols) + " of them numbers on a marker)";
     note += std::string("; ") + fewer;
