@@ -5,10 +5,12 @@
 //   FigureListVsInfo        figure --list at 100,000 plates over info of the same project (<= 1.1)
 //   InfoVsEmpty             info of the sample over an empty program linked against the same
 //                           libraries that loads the module (info itself <= 50 ms)
-//   RenderGrowth            render minus info per added plate from 100,000 to 400,000 plates
-//                           over the same from 10,000 to 100,000 (<= 1.2)
+//   RenderGrowth/0, /2      render minus info per added plate from 100,000 to 400,000 plates
+//                           over the same from 10,000 to 100,000 (<= 1.2); /0 the plain model,
+//                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080
 // PVX_BENCH_BASE=<build dir with bin/ and lib/> times that build too, alternated with this one:
-// base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info).
+// base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info), or its
+// own growth ratio (RenderGrowth).
 // PVX_BENCH_RUNS sets the rounds of each pair (default 9).
 #include <benchmark/benchmark.h>
 
@@ -230,27 +232,43 @@ void InfoVsEmpty(benchmark::State& state) {
 
 void RenderGrowth(benchmark::State& state) {
     const long sizes[] = {10000, 100000, 400000};
-    const std::string out = TmpFile("render.bmp");
+    std::vector<std::string> args = {"render", "--size", "1920x1080", "--out", TmpFile("render.bmp")};
+    if (state.range(0) == 2) args.insert(args.end(), {"--mode", "2", "--component", "DZ"});
+    std::vector<const Build*> builds = {&Ours()};
+    if (Base()) builds.push_back(Base());
     std::vector<std::function<double()>> cmds;
-    for (long n : sizes) {
-        const std::string& db = Project(n);
-        cmds.push_back([&db] { return Host(Ours(), db, {"info"}); });
-        cmds.push_back([&db, &out] { return Host(Ours(), db, {"render", "--size", "1920x1080", "--out", out}); });
-    }
+    for (const Build* b : builds)
+        for (long n : sizes) {
+            const std::string& db = Project(n);
+            cmds.push_back([b, &db] { return Host(*b, db, {"info"}); });
+            cmds.push_back([b, &db, &args] { return Host(*b, db, args); });
+        }
+    // Per added plate, in us, from 10,000 to 100,000 and from 100,000 to 400,000 plates, of the
+    // build whose times start at m[6 * b].
+    const auto perPlate = [](const std::vector<double>& m, size_t b) {
+        const double* t = &m[6 * b];
+        const double r10 = t[1] - t[0], r100 = t[3] - t[2], r400 = t[5] - t[4];
+        return std::pair(1000 * (r100 - r10) / static_cast<double>(Plates(100000) - Plates(10000)),
+                         1000 * (r400 - r100) / static_cast<double>(Plates(400000) - Plates(100000)));
+    };
     for (auto _ : state) {
         const std::vector<double> m = Alternate(state, cmds);
-        const double r10 = m[1] - m[0], r100 = m[3] - m[2], r400 = m[5] - m[4];
-        const double perLow = (r100 - r10) / static_cast<double>(Plates(100000) - Plates(10000));
-        const double perHigh = (r400 - r100) / static_cast<double>(Plates(400000) - Plates(100000));
-        state.counters["us_per_plate_10k_100k"] = perLow * 1000;
-        state.counters["us_per_plate_100k_400k"] = perHigh * 1000;
-        state.counters["ratio"] = perHigh / perLow;
+        const auto [low, high] = perPlate(m, 0);
+        state.counters["us_per_plate_10k_100k"] = low;
+        state.counters["us_per_plate_100k_400k"] = high;
+        state.counters["ratio"] = high / low;
+        if (Base()) {
+            const auto [baseLow, baseHigh] = perPlate(m, 1);
+            state.counters["base_us_per_plate_10k_100k"] = baseLow;
+            state.counters["base_us_per_plate_100k_400k"] = baseHigh;
+            state.counters["base_ratio"] = baseHigh / baseLow;
+        }
     }
 }
 
 BENCHMARK(FigureLinear)->Arg(511)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FigureListVsInfo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoVsEmpty)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderGrowth)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
