@@ -253,7 +253,8 @@ public:
     int EndPlotEng() override;
     CPlotDeformEng* GetPlotEngine() const;
     // Helper threads that cut the bands of large members' faces: made at the first ask and kept
-    // from frame to frame (made again when the threads the process may use change).
+    // from frame to frame (made again when the threads the process may use change, or when it
+    // has fewer than asked).
     WorkCrew* BandCrew();
     int DrawBeamDfd();
     int DrawDispContourNew(CDC* pDC);

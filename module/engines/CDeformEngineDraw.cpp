@@ -627,7 +627,8 @@ WorkCrew* CDeformEngine::BandCrew() {
     // Made anew per frame, its threads' start and end (their stacks mapped and unmapped) took
     // about a twentieth of a warm 100,000-plate frame.
     const int asked = WorkThreads() - 1;
-    if (!m_pBandCrew || asked != m_nBandCrewAsked) {
+    // A crew the system gave fewer threads than asked is asked again, as a new one would be.
+    if (!m_pBandCrew || asked != m_nBandCrewAsked || m_pBandCrew->Helpers() < asked) {
         m_pBandCrew.reset();
         m_pBandCrew = std::make_unique<WorkCrew>(asked);
         m_nBandCrewAsked = asked;
