@@ -14,14 +14,10 @@
 // PVX_BENCH_RUNS sets the rounds of each pair (default 9).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +26,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/ProcessTiming.h"
 
 namespace {
 
@@ -94,31 +90,10 @@ const Build& Ours() {
     return b;
 }
 
-// Runs argv with the build's libraries first, output discarded; its wall time in ms, or -1
-// when it did not end with 0.
+// Runs args with the build's libraries first, output discarded; its wall time in ms, or -1 when
+// it did not end with 0.
 double TimeRun(const std::string& lib, const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LD_LIBRARY_PATH=", 0) != 0) env.push_back(*e);
-    env.push_back("LD_LIBRARY_PATH=" + lib);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    return pvxbench::TimeProcess(args, {"LD_LIBRARY_PATH=" + lib});
 }
 
 double Host(const Build& b, const std::string& db, std::vector<std::string> args) {
@@ -139,12 +114,6 @@ const std::string& Project(long plates) {
     return made.emplace(plates, path).first->second;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Times each command once per round, in turn, for the given rounds; their medians in ms. A
 // failed command fails the benchmark.
 std::vector<double> Alternate(benchmark::State& state, const std::vector<std::function<double()>>& cmds) {
@@ -159,7 +128,7 @@ std::vector<double> Alternate(benchmark::State& state, const std::vector<std::fu
             times[i].push_back(ms);
         }
     std::vector<double> medians;
-    for (auto& t : times) medians.push_back(Median(t));
+    for (auto& t : times) medians.push_back(pvxbench::Median(t));
     return medians;
 }
 

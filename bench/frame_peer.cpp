@@ -24,11 +24,7 @@
 // Both sides take as many threads: LP_NUM_THREADS, which Mesa's software renderer and our face
 // cutting read, is set at start to the processors the program may run on when it is not set.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +38,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/ProcessTiming.h"
 
 #ifdef PVX_HAVE_VTK
 #include <vtkActor.h>
@@ -63,9 +60,10 @@
 #include <vtkWindowToImageFilter.h>
 #endif
 
-extern char** environ;
-
 namespace {
+
+using pvxbench::Median;
+using pvxbench::TimeProcess;
 
 constexpr long kPlates = 100000;
 
@@ -175,36 +173,6 @@ const ProjectFile& SampleFile() {
 int Runs() {
     const char* r = getenv("PVX_BENCH_RUNS");
     return r && atoi(r) > 0 ? atoi(r) : 5;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Runs args in a fresh process, its output discarded, with env added to this program's; its wall
-// time in ms, or -1 when it did not end with 0.
-double TimeProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
 // The commands of a pair (or more) timed once per round, in turn; their medians in ms, or
