@@ -11,7 +11,8 @@
     middle and end sections (end first when the text reads against the band's stored
     direction) at precision 0 (load 0: each value the largest over the
     combinations), centred on the point a third along the band read left to right, turned by
-    its angle folded (above 359 -> 0, above 179 -> -180);
+    its angle folded (above 359 -> 0, above 179 -> -180); every text of the sheet, the panels'
+    beneath included, clear of the others and of the pile and column symbols;
   - 508: for every band one diagram polyline on L101 (two for load 0: station-wise largest, then
     smallest): vertex j lies L j / (n - 1) along the band's line from S and is offset to its left
     by value x |scale| / 1000 x (-1) (1e-9); texts of stations 0, 2 and 4 beside those
@@ -214,7 +215,33 @@ def check_509(p, design, msp, load):
         check(abs(mx - at[0]) < 1e-9 and abs(my - at[1]) < 1e-9, "band %d text at (%r, %r), want %r" % (k, mx, my, at))
         for t in pair:
             check(abs(t.dxf.rotation - ang) < 1e-9, "band %d text angle %r, want %r" % (k, t.dxf.rotation, ang))
+    check_clear(msp)
     return len(want)
+
+
+def check_clear(msp):
+    """Every text of the sheet (bands and the panels beneath) clear of the others (sharing at most
+    a quarter of the smaller box) and of the pile circles (L23) and columns (L10)."""
+    from shapely.geometry import Point, Polygon, box
+    from shapely import affinity
+    boxes = []
+    for e in msp.query("TEXT"):
+        txt = re.sub(r"\\U\+[0-9A-Fa-f]{4}", "\u4e00", e.dxf.text)
+        h = e.dxf.height
+        w = sum(1.0 if ord(c) > 0x2E80 else 0.6 for c in txt) * h
+        p = e.dxf.align_point if e.dxf.hasattr("align_point") else e.dxf.insert
+        x0 = {1: -w / 2, 2: -w}.get(e.dxf.halign, 0.0)
+        y0 = {2: -h / 2, 3: -h}.get(e.dxf.valign, 0.0)
+        b = affinity.rotate(box(p[0] + x0, p[1] + y0, p[0] + x0 + w, p[1] + y0 + h), e.dxf.rotation, origin=(p[0], p[1]))
+        boxes.append((e.dxf.text, b))
+    symbols = [Point(e.dxf.center.x, e.dxf.center.y).buffer(e.dxf.radius) for e in msp.query("CIRCLE")
+               if e.dxf.layer in ("L23", "L10")]
+    symbols += [Polygon([(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]) for e in msp.query("POLYLINE")
+                if e.dxf.layer == "L10" and len(e.vertices) >= 3]
+    for i, (t, b) in enumerate(boxes):
+        for u, c in boxes[i + 1:]:
+            check(b.intersection(c).area <= 0.25 * min(b.area, c.area), "text %r over %r" % (t, u))
+        check(not any(b.intersection(s).area > 1e-9 for s in symbols), "text %r over a pile or column symbol" % t)
 
 
 def check_508(p, design, msp, load, scale):

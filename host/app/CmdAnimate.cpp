@@ -473,10 +473,13 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
     // Record, then save through the view's file dialog.
     progress.Enter(steps.size() - 2);
     CWnd* pView = rv.GetView();
+    // The windows are painted (the view, the player over it, its first frame decoded) where the
+    // run then looks at them: the playback buttons or the picture of a frame.
+    const bool bWatched = !presses.empty() || !strPicture.empty();
     {
         const CHostPromptsAsProgress prompts;  // the recording's prompts are its progress
         pView->SendMessage(WM_COMMAND, kRecord, 0);
-        AfxPumpMessages();
+        if (bWatched) AfxPumpMessages();
         if (hostpage::ReportRefusals(nBoxes)) {
             prompts.ShowHeld();
             return HOST_EXIT_FAILED;
@@ -543,9 +546,9 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
         if (int status = picture.Commit(view.nWidth, view.nHeight)) return status;
     }
 
-    // Leaving animation mode takes the module's films away.
+    // Leaving animation mode takes the module's films away; the view it leaves is not looked at
+    // again, so it is not painted.
     pView->SendMessage(WM_COMMAND, kClose, 0);
-    AfxPumpMessages();
     std::vector<std::string> left;
     for (const std::string& name : TemporaryFilms())
         if (!filmsBefore.count(name)) left.push_back(name);

@@ -165,8 +165,9 @@ int RunDesign(const CHostOptions& options, const CHostArgs& args) {
         return HOST_EXIT_FAILED;
     }
 
-    // A listing alone draws no picture to size.
-    if (!strOut.empty()) rv.SizeForTexts(view, rep.textFit);
+    // A listing alone draws no picture to size. Measured as the picture is written: a metafile's
+    // turned labels and the legend's texts with the figure's.
+    if (!strOut.empty()) rv.FitResultTexts(view);
     if (!strOut.empty()) {
         // The window as the person sees it with the figure: painted again, with its legend.
         progress.Enter(steps.size() - 1);

@@ -147,21 +147,28 @@ void CHostResultView::FitResultTexts(CHostViewRequest& request) {
 void CHostResultView::SizeForTexts(CHostViewRequest& request, PVXHostTextFit f) {
     const PVXHostTextFit first = f;
     const long w0 = request.nWidth, h0 = request.nHeight;
-    // The texts keep their size in pixels while the model grows with the picture, but labels the
-    // spacer moved and offsets in pixels do not follow the scale exactly: a second or third
-    // measure takes up what the first size left.
+    // Crowded texts: the picture is tried larger, up to kMaxGrownSide (the largest at once where
+    // the measure sees no size that parts them). Without --size the picture takes the size; with
+    // it the size is named. The texts keep their size in pixels while the model grows with the
+    // picture, but labels the spacer or a marker moved and offsets in pixels do not follow the
+    // scale exactly: a second or third measure takes up what the first size left.
     long w = w0, h = h0;
-    for (int round = 0; round < 3 && !request.bSizeGiven && f.nApartWidth > 0; ++round) {
-        if (!request.GrownSize(f.nApartWidth, f.nApartHeight, w, h)) break;
+    for (int round = 0; round < 3 && f.nCrowded > f.nTexts / 50; ++round) {
+        const long apartW = f.nApartWidth > 0 ? f.nApartWidth : w0 * CHostViewRequest::kMaxGrownSide;
+        const long apartH = f.nApartWidth > 0 ? f.nApartHeight : h0 * CHostViewRequest::kMaxGrownSide;
+        if (!request.GrownSize(apartW, apartH, w, h)) break;
         SizeWindow(w, h);
         request.nWidth = w;
         request.nHeight = h;
         m_pCtrl->ViewZoomAll(0);
         if (!MeasureResultTexts(f, request.bMetafile)) break;
     }
-    // A larger picture that parts none of them (labels the measure took to move apart with the
-    // scale and that do not) is no better: the size asked for stays.
-    if ((request.nWidth != w0 || request.nHeight != h0) && f.nCrowded >= first.nCrowded) {
+    const bool bTried = request.nWidth != w0 || request.nHeight != h0;
+    // The size tried parts them (all but one pair per 50 texts) as measured there.
+    long apartW = 0, apartH = 0;
+    if (bTried && f.nCrowded <= f.nTexts / 50) apartW = request.nWidth, apartH = request.nHeight;
+    // The size given stays; and a larger picture that parts none of them is no better.
+    if (bTried && (request.bSizeGiven || f.nCrowded >= first.nCrowded)) {
         SizeWindow(w0, h0);
         request.nWidth = w0;
         request.nHeight = h0;
@@ -174,35 +181,37 @@ void CHostResultView::SizeForTexts(CHostViewRequest& request, PVXHostTextFit f) 
                               std::to_string(first.nCrowded) + " pairs of its " + std::to_string(first.nTexts) +
                               " texts stand over each other or run together";
     const bool bCapped = bGrown && std::max(request.nWidth, request.nHeight) >= CHostViewRequest::kMaxGrownSide;
-    ReportCrowdedTexts(f, request, bCapped);
+    ReportCrowdedTexts(f, request, bCapped, apartW, apartH);
 }
 
-void CHostResultView::ReportCrowdedTexts(const PVXHostTextFit& f, CHostViewRequest& request, bool bCapped) const {
+void CHostResultView::ReportCrowdedTexts(const PVXHostTextFit& f, CHostViewRequest& request, bool bCapped, long apartW,
+                                         long apartH) const {
     if (f.nCrowded <= f.nTexts / 50) return;
     const std::string size = std::to_string(request.nWidth) + "x" + std::to_string(request.nHeight);
-    // Without --size, where no picture up to the largest taken parts them, the Wrote line says so
-    // and names what draws fewer texts.
-    const bool bBeyond = f.nApartWidth > 0 && std::max(f.nApartWidth, f.nApartHeight) > CHostViewRequest::kMaxGrownSide;
-    if (!request.bSizeGiven && (bCapped || bBeyond || f.nApartWidth == 0)) {
-        const char* fewer = m_part.ShowsSeveralStoreys() ? "--storey N draws one storey's"
-                                                         : "--member-keys K1,K2 draws a few members'";
-        request.strSizeNote += "; " + std::string(bCapped ? "at " + size + ", the largest size taken without --size, " : "") +
-                               std::to_string(f.nCrowded) + " pairs of its " + std::to_string(f.nTexts) +
-                               " texts stand over each other or run together" + (bCapped ? "" : " at " + size) +
-                               " and no size up to " + std::to_string(CHostViewRequest::kMaxGrownSide) +
-                               " pixels parts them";
-        if (f.nOnSymbols > 0) request.strSizeNote += " (" + std::to_string(f.nOnSymbols) + " of them numbers on a marker)";
-        request.strSizeNote += std::string("; ") + fewer;
+    const char* fewer = m_part.ShowsSeveralStoreys() ? "--storey N draws one storey's" : "--member-keys K1,K2 draws a few members'";
+    std::string& note = request.strSizeNote;
+    // With --size the Wrote line says how many crowd and names the size at which they part.
+    if (request.bSizeGiven) {
+        note += "; " + std::to_string(f.nCrowded) + " pairs of its " + std::to_string(f.nTexts) +
+                " texts stand over each other or run together at " + size;
+        if (f.nOnSymbols > 0) note += " (" + std::to_string(f.nOnSymbols) + " of them numbers on a marker)";
+        if (apartW > 0) {
+            note += "; they stand apart at --size " + std::to_string(apartW) + "x" + std::to_string(apartH);
+            return;
+        }
+        if (f.nNever > 0)
+            note += "; " + std::to_string(f.nNever) + " pairs are written at one point or on their node's marker";
+        note += "; no size up to " + std::to_string(CHostViewRequest::kMaxGrownSide) + " pixels parts them; " + fewer;
         return;
     }
-    std::printf("note: %d pairs of the %d texts stand over each other or run together at %s", f.nCrowded, f.nTexts,
-                size.c_str());
-    if (f.nOnSymbols > 0) std::printf(" (%d of them numbers on a marker)", f.nOnSymbols);
-    if (f.nNever > 0) std::printf("; %d pairs are written at one point or on their node's marker and do at any size", f.nNever);
-    if (f.nApartWidth > 0)
-        std::printf("; %s stand apart at --size %ldx%ld", f.nNever > 0 ? "the others" : "they", f.nApartWidth,
-                    f.nApartHeight);
-    std::printf("\n");
+    // Without --size, where no picture up to the largest taken parts them, the Wrote line says so
+    // and names what draws fewer texts.
+    note += "; " + std::string(bCapped ? "at " + size + ", the largest size taken without --size, " : "") +
+            std::to_string(f.nCrowded) + " pairs of its " + std::to_string(f.nTexts) +
+            " texts stand over each other or run together" + (bCapped ? "" : " at " + size) + " and no size up to " +
+            std::to_string(CHostViewRequest::kMaxGrownSide) + " pixels parts them";
+    if (f.nOnSymbols > 0) note += " (" + std::to_string(f.nOnSymbols) + " of them numbers on a marker)";
+    note += std::string("; ") + fewer;
 }
 
 void CHostResultView::SizeWindow(long w, long h) {

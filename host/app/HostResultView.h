@@ -90,7 +90,7 @@ public:
     // fit: the texts as measured at the request's size. Without --size, a picture whose numbers
     // crowd (more than one pair per 50 texts) grows to the size at which they stand apart, up to
     // kMaxGrownSide, fitted again at each size; the request takes the size and the note saying
-    // why. Where they still crowd, says so and names the size at which they stand apart.
+    // why. With --size the size is tried alike and named. Where they still crowd, says so.
     void SizeForTexts(CHostViewRequest& request, PVXHostTextFit fit);
     // After the paint: the line saying that a plan of several storeys lays their numbers over each
     // other (naming --storey), when the view writes numbers on the storeys (bLabels: the drawing
@@ -115,9 +115,12 @@ private:
     // The fit of the module for the shown result or design figure; false when it wrote no numbers.
     bool MeasureResultTexts(PVXHostTextFit& fit, bool bMetafile);
     void SizeWindow(long w, long h);
-    // Texts that still crowd: a note line, or (no size up to the largest taken parts them) the
-    // request's size note says so and names --storey or --member-keys.
-    void ReportCrowdedTexts(const PVXHostTextFit& fit, CHostViewRequest& request, bool bCapped) const;
+    // Texts that still crowd: the request's size note (the Wrote line's) says how many and names
+    // the --size at which they part, or (no size up to the largest taken parts them) says so and
+    // names --storey or --member-keys.
+    // apartW x apartH: the size tried at which they part (0 x 0 none).
+    void ReportCrowdedTexts(const PVXHostTextFit& fit, CHostViewRequest& request, bool bCapped, long apartW,
+                            long apartH) const;
 
     CHostSession m_session;       // closed after the module is unloaded (members go in reverse)
     CPVXModuleLoader m_loader;

@@ -49,7 +49,12 @@ public:
 
     CMDBCtrl* GetMDBCtrl() { return &m_mdb; }
     CPostCtrl* GetPostCtrl() { return &m_post; }
-    CDispOptMgr* GetDispOpt() { return &m_dispOpt; }
+    // Made when first asked for (the views' display options): commands that show no view skip
+    // building its tables.
+    CDispOptMgr* GetDispOpt() {
+        if (!m_pDispOpt) m_pDispOpt = std::make_unique<CDispOptMgr>();
+        return m_pDispOpt.get();
+    }
     CGeomCtrl* GetGeomCtrl() { return &m_geom; }
     CUnitCtrl* GetUnitCtrl() { return &m_unit; }
     CInitCtrl* GetInitCtrl() { return &m_init; }
@@ -82,7 +87,7 @@ private:
     std::unique_ptr<CDataBase> m_pDB;  // the post database
     CMDBCtrl m_mdb;
     CPostCtrl m_post;
-    CDispOptMgr m_dispOpt;
+    std::unique_ptr<CDispOptMgr> m_pDispOpt;
     CGeomCtrl m_geom;
     CUnitCtrl m_unit;
     CInitCtrl m_init;

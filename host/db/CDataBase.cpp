@@ -123,18 +123,29 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (t.IsPending() && !t.HasLoad(lc)) ReadPart(t, &lc);
     }
-    bool AnyIdIn(const pvxdb::DBTableBase& t, uint64_t lo, uint64_t hi, const std::unordered_set<UINT>& keys) override {
+    std::vector<bool> AnyIdIn(const pvxdb::DBTableBase& t, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+                              const std::unordered_set<UINT>& keys) override {
         std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<bool> any(ranges.size(), false);
         std::string err;
-        void* st = pvxdb::Prepare(m_db, std::string("SELECT id FROM \"") + t.Name() + "\" WHERE id BETWEEN ?1 AND ?2", err);
-        if (!st) return false;
-        pvxdb::BindInt64(st, 1, static_cast<long long>(lo));
-        pvxdb::BindInt64(st, 2, static_cast<long long>(hi));
-        bool found = false;
-        while (!found && pvxdb::StepRow(st) == 1)
-            found = keys.count(static_cast<UINT>(static_cast<uint64_t>(pvxdb::ColumnInt64(st, 0)) & 0xffffffffu)) != 0;
-        pvxdb::Finalize(st);
-        return found;
+        // One statement and one read transaction for every range: the file is locked and its
+        // state checked once, not once a range.
+        pvxdb::Exec(m_db, "BEGIN", err);
+        const std::string sql = std::string("SELECT id FROM \"") + t.Name() + "\" WHERE id BETWEEN ?1 AND ?2";
+        if (void* st = pvxdb::Prepare(m_db, sql, err)) {
+            for (size_t i = 0; i < ranges.size(); ++i) {
+                pvxdb::BindInt64(st, 1, static_cast<long long>(ranges[i].first));
+                pvxdb::BindInt64(st, 2, static_cast<long long>(ranges[i].second));
+                while (!any[i] && pvxdb::StepRow(st) == 1) {
+                    const uint64_t id = static_cast<uint64_t>(pvxdb::ColumnInt64(st, 0));
+                    any[i] = keys.count(static_cast<UINT>(id & 0xffffffffu)) != 0;
+                }
+                pvxdb::Reset(st);
+            }
+            pvxdb::Finalize(st);
+        }
+        pvxdb::Exec(m_db, "COMMIT", err);
+        return any;
     }
 
     // One read transaction per call: its rows come from one state of the file. A damaged table

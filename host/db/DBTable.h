@@ -44,10 +44,12 @@ public:
     virtual void Read(DBTableBase& table) = 0;
     // Reads the rows of load lc unless they are read already.
     virtual void ReadLoad(DBTableBase& table, UINT lc) = 0;
-    // Whether the file's table holds a row with an id in [lo, hi] whose object key (the low 32
-    // bits) is in keys, read from the ids alone.
-    virtual bool AnyIdIn(const DBTableBase& table, uint64_t lo, uint64_t hi,
-                         const std::unordered_set<UINT>& keys) = 0;
+    // For each id range [first, second]: whether the file's table holds a row with an id in it
+    // whose object key (the low 32 bits) is in keys, read from the ids alone, all from one state
+    // of the file.
+    virtual std::vector<bool> AnyIdIn(const DBTableBase& table,
+                                      const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+                                      const std::unordered_set<UINT>& keys) = 0;
 };
 
 // Further connections to the file a read transaction of another connection is open on, for
@@ -865,8 +867,11 @@ public:
         std::vector<UINT> out;
         if (PendingReader* r = Pending()) {
             const std::unordered_set<UINT> keySet(keys.begin(), keys.end());
-            for (UINT lc : loads)
-                if (r->AnyIdIn(*this, Id(lc, 0), Id(lc, 0xffffffffu), keySet)) out.push_back(lc);
+            std::vector<std::pair<uint64_t, uint64_t>> ranges;
+            for (UINT lc : loads) ranges.emplace_back(Id(lc, 0), Id(lc, 0xffffffffu));
+            const std::vector<bool> any = r->AnyIdIn(*this, ranges, keySet);
+            for (size_t i = 0; i < loads.size() && i < any.size(); ++i)
+                if (any[i]) out.push_back(loads[i]);
             return out;
         }
         for (UINT lc : loads) {

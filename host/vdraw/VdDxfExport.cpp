@@ -24,7 +24,6 @@
 // (unitless), so viewers do not scale the sheet to metres. Numbers are written without the
 // C library's locale (shortest round-trip form, "." as decimal point).
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -32,12 +31,10 @@
 #include <set>
 #include <string>
 #include <span>
-#include <string_view>
 
-#include <dxflib/dl_dxf.h>
-#include <dxflib/dl_writer_ascii.h>
-
+#include "host/dxf/PvxDxf.h"
 #include "platform/afx/AfxDiagnostic.h"
+#include "platform/afx/LoadedLibrary.h"
 #include "platform/afx/OutputFiles.h"
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdDxf.h"
@@ -86,78 +83,29 @@ const char kPrimaryFont[] = "gbenor.shx";
 const char kBigFont[] = "gbcbig.shx";
 const char kChineseStyle[] = "KST32B";
 
-// dxflib's writer with numbers formatted independently of the locale, writing each group as
-// dxflib's text writer lays it out (the group code right-aligned in three places, a line, the
-// value, a line) into one buffer that goes to the file in large blocks: dxflib's own writer
-// pushes every value through a stream and its small buffer.
-class CLocaleFreeWriter : public DL_WriterA {
-public:
-    // dxflib's stream gets the null device; the drawing goes to file.
-    CLocaleFreeWriter(const char* file, DL_Codes::version v)
-        : DL_WriterA("/dev/null", v), m_file(OpenOutputStream(file)) {}
-    ~CLocaleFreeWriter() override {
-        if (m_file) std::fclose(m_file);
-    }
-    CLocaleFreeWriter(const CLocaleFreeWriter&) = delete;
-    CLocaleFreeWriter& operator=(const CLocaleFreeWriter&) = delete;
-
-    bool OpenFailed() const { return m_file == nullptr; }
-    // Writes the rest and closes the file; false when any write failed (a full disk).
-    bool Close() {
-        Flush();
-        if (m_file && std::fclose(m_file) != 0) m_failed = true;
-        m_file = nullptr;
-        return !m_failed;
-    }
-
-    void dxfReal(int gc, double value) const override {
-        char buf[64];
-        if (value == 0.0 || !std::isfinite(value)) value = 0.0;  // no "-0", no "nan" in the file
-        auto r = std::to_chars(buf, buf + sizeof(buf) - 3, value);
-        if (std::find_if(buf, r.ptr, [](char c) { return c == '.' || c == 'e'; }) == r.ptr) {
-            *r.ptr++ = '.';
-            *r.ptr++ = '0';
-        }
-        Group(gc, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
-    }
-    void dxfInt(int gc, int value) const override {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof(buf), value);
-        Group(gc, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
-    }
-    void dxfHex(int gc, int value) const override {
-        char buf[16];
-        std::snprintf(buf, sizeof(buf), "%X", static_cast<unsigned>(value));
-        Group(gc, buf);
-    }
-    void dxfString(int gc, const char* value) const override {
-        if (value) Group(gc, value);
-    }
-    void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
-
-private:
-    static constexpr size_t kBlock = 1 << 20;  // bytes handed to the file at once
-
-    void Group(int gc, std::string_view value) const {
-        m_buf.append(gc < 10 ? "  " : gc < 100 ? " " : "");
-        char code[16];
-        auto r = std::to_chars(code, code + sizeof(code), gc);
-        m_buf.append(code, r.ptr);
-        m_buf += '\n';
-        m_buf.append(value);
-        m_buf += '\n';
-        if (m_buf.size() >= kBlock) Flush();
-    }
-    void Flush() const {
-        if (m_file && !m_buf.empty() && std::fwrite(m_buf.data(), 1, m_buf.size(), m_file) != m_buf.size())
-            m_failed = true;
-        m_buf.clear();
-    }
-
-    std::FILE* m_file;
-    mutable std::string m_buf;
-    mutable bool m_failed = false;
+// Our writer over dxflib (host/dxf/PvxDxf.h), opened at the first export through the loader
+// FFmpeg and OpenGL open theirs with: commands writing no DXF never map dxflib.
+struct DxfLibrary {
+#define PVX_DXF_POINTER(name) decltype(&::name) name = nullptr;
+    PVX_DXF_ENTRY_POINTS(PVX_DXF_POINTER)
+#undef PVX_DXF_POINTER
+    std::string why;  // why it could not be opened
 };
+
+const DxfLibrary* OpenDxfLibrary(std::string& why) {
+    static const DxfLibrary lib = [] {
+        DxfLibrary l;
+        const char* soname = "libpvx_dxf.so";
+        void* h = loadedlib::Open(soname, RTLD_NOW | RTLD_LOCAL, "DXF export", "pvx", l.why);
+        bool ok = h != nullptr;
+#define PVX_DXF_RESOLVE(name) ok = ok && loadedlib::Resolve(h, "DXF export", soname, #name, l.name, l.why);
+        PVX_DXF_ENTRY_POINTS(PVX_DXF_RESOLVE)
+#undef PVX_DXF_RESOLVE
+        return l;
+    }();
+    why = lib.why;
+    return why.empty() ? &lib : nullptr;
+}
 
 }  // namespace
 
@@ -251,30 +199,27 @@ bool HasDxfExtension(const std::string& file) {
 
 }  // namespace
 
-// Writes one drawing (a friend of the drawing: it walks the entity list in z-order).
+// Writes one drawing (a friend of the drawing: it walks the entity list in z-order) through
+// the writer's entry points.
 // Its members are of types local to this file. Compiled in a unity batch, the file is
 // included into the batch's unit, and GCC takes it for a header and warns of that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsubobject-linkage"
 struct VdExporter {
     const CVdrawUtil& d;
-    DL_Dxf dxf;
-    CLocaleFreeWriter& w;
+    const DxfLibrary& x;
+    PvxDxfFile* w;
     std::map<int, std::string> layerNames;
     std::vector<std::string> styleNames;
     std::string chineseStyle = kChineseStyle;
 
-    VdExporter(const CVdrawUtil& drawing, CLocaleFreeWriter& writer) : d(drawing), w(writer) {
-        // DL_Dxf learns the release only from out(), which opens a writer of its own: let it
-        // open the null device, so the entity writers below follow release 12 too.
-        delete dxf.out("/dev/null", DL_Codes::AC1009);
-    }
+    VdExporter(const CVdrawUtil& drawing, const DxfLibrary& lib, PvxDxfFile* writer) : d(drawing), x(lib), w(writer) {}
 
     // Attributes of an entity: its layer's name and its colour; BYLAYER ones made once a layer.
     // The reference is good until the next call.
-    std::map<int, DL_Attributes> byLayer;
-    DL_Attributes coloured;
-    const DL_Attributes& Attr(const CvdFigure& f, bool useColour2 = false) {
+    std::map<int, PvxDxfAttr> byLayer;
+    PvxDxfAttr coloured{};
+    const PvxDxfAttr& Attr(const CvdFigure& f, bool useColour2 = false) {
         if (!f.m_hasColour) {
             auto it = byLayer.find(f.GetLayer());
             if (it == byLayer.end()) it = byLayer.emplace(f.GetLayer(), Attr(f.GetLayer(), 256)).first;
@@ -283,27 +228,24 @@ struct VdExporter {
         coloured = Attr(f.GetLayer(), vd::NearestAci(useColour2 ? f.m_colour2 : f.m_colour));
         return coloured;
     }
-    DL_Attributes Attr(int layer, int colour) const {
+    PvxDxfAttr Attr(int layer, int colour) const {
         auto it = layerNames.find(layer);
-        return DL_Attributes(it == layerNames.end() ? std::string("0") : it->second, colour, -1, "BYLAYER", 1.0);
+        return PvxDxfAttr{it == layerNames.end() ? "0" : it->second.c_str(), colour};
     }
 
-    void Solids(std::span<const T_POINT2D> pts, const DL_Attributes& a) {
+    void Solids(std::span<const T_POINT2D> pts, const PvxDxfAttr& a) {
         const std::vector<int> tri = vd::Triangulate(pts);
         for (size_t i = 0; i + 2 < tri.size(); i += 3) {
-            const T_POINT2D& p1 = pts[tri[i]];
-            const T_POINT2D& p2 = pts[tri[i + 1]];
-            const T_POINT2D& p3 = pts[tri[i + 2]];
-            // SOLID corners: the fourth repeats the third for a triangle.
-            dxf.writeSolid(w, DL_SolidData(p1.x, p1.y, 0.0, p2.x, p2.y, 0.0, p3.x, p3.y, 0.0, p3.x, p3.y, 0.0, 0.0),
-                           a);
+            const double xy[6] = {pts[tri[i]].x,     pts[tri[i]].y,     pts[tri[i + 1]].x,
+                                  pts[tri[i + 1]].y, pts[tri[i + 2]].x, pts[tri[i + 2]].y};
+            x.pvxdxf_solid(w, &a, xy);
         }
     }
 
-    void Polyline(std::span<const T_POINT2D> pts, bool closed, const DL_Attributes& a) {
-        dxf.writePolyline(w, DL_PolylineData(static_cast<int>(pts.size()), 0, 0, closed ? 1 : 0), a);
-        for (const T_POINT2D& p : pts) dxf.writeVertex(w, DL_VertexData(p.x, p.y, 0.0, 0.0));
-        dxf.writePolylineEnd(w);
+    void Polyline(std::span<const T_POINT2D> pts, bool closed, const PvxDxfAttr& a) {
+        x.pvxdxf_polyline(w, &a, static_cast<int>(pts.size()), closed ? 1 : 0);
+        for (const T_POINT2D& p : pts) x.pvxdxf_vertex(w, p.x, p.y);
+        x.pvxdxf_polyline_end(w);
     }
 
     void Text(const CvdFigure& f) {
@@ -317,10 +259,8 @@ struct VdExporter {
         const T_POINT2D& p = f.m_points[0];
         const size_t si = static_cast<size_t>(f.m_style) < styleNames.size() ? f.m_style : 0;
         const std::string& style = vd::HasChinese(f.m_text.GetString()) ? chineseStyle : styleNames[si];
-        // The first point matters only for left/baseline texts; give it the same place.
-        dxf.writeText(w, DL_TextData(p.x, p.y, 0.0, p.x, p.y, 0.0, f.m_height, 1.0, 0, h, v, text, style,
-                                     f.m_angle * vd::kDegToRad),  // dxflib takes radians here
-                      Attr(f));
+        x.pvxdxf_text(w, &Attr(f), p.x, p.y, f.m_height, h, v, text.c_str(), style.c_str(),
+                      f.m_angle * vd::kDegToRad);  // the writer takes radians here
     }
 
     void Figure(const CvdFigure& f) {
@@ -329,8 +269,7 @@ struct VdExporter {
             Text(f);
             break;
         case VdKindLine:
-            dxf.writeLine(w, DL_LineData(f.m_points[0].x, f.m_points[0].y, 0.0, f.m_points[1].x, f.m_points[1].y, 0.0),
-                          Attr(f));
+            x.pvxdxf_line(w, &Attr(f), f.m_points[0].x, f.m_points[0].y, f.m_points[1].x, f.m_points[1].y);
             break;
         case VdKindPolyLine:
         case VdKindRect:
@@ -344,18 +283,18 @@ struct VdExporter {
                 ring.pop_back();  // the last repeats the first
                 Solids(ring, Attr(f));
             }
-            dxf.writeCircle(w, DL_CircleData(c.x, c.y, 0.0, f.m_radius), Attr(f));
+            x.pvxdxf_circle(w, &Attr(f), c.x, c.y, f.m_radius);
             break;
         }
         case VdKindArc: {
             const T_POINT2D& c = f.m_points[0];
-            dxf.writeArc(w, DL_ArcData(c.x, c.y, 0.0, f.m_radius, f.m_startAngle, f.m_endAngle), Attr(f));
+            x.pvxdxf_arc(w, &Attr(f), c.x, c.y, f.m_radius, f.m_startAngle, f.m_endAngle);
             break;
         }
         case VdKindArrow: {
             T_POINT2D head[3], end;
             vd::ArrowHead(f, head, end);
-            dxf.writeLine(w, DL_LineData(f.m_points[0].x, f.m_points[0].y, 0.0, end.x, end.y, 0.0), Attr(f));
+            x.pvxdxf_line(w, &Attr(f), f.m_points[0].x, f.m_points[0].y, end.x, end.y);
             Solids(head, Attr(f, true));
             break;
         }
@@ -363,42 +302,41 @@ struct VdExporter {
     }
 
     void Header() {
-        dxf.writeHeader(w);  // $ACADVER
-        w.dxfString(9, "$INSUNITS");
-        w.dxfInt(70, 0);
+        x.pvxdxf_header(w);  // $ACADVER
+        x.pvxdxf_string(w, 9, "$INSUNITS");
+        x.pvxdxf_int(w, 70, 0);
         double box[4];
         if (d.GetDrawingBoundary(box)) {
-            w.dxfString(9, "$EXTMIN");
-            w.coord(10, box[0], box[1], 0.0);
-            w.dxfString(9, "$EXTMAX");
-            w.coord(10, box[2], box[3], 0.0);
+            x.pvxdxf_string(w, 9, "$EXTMIN");
+            x.pvxdxf_coord(w, 10, box[0], box[1], 0.0);
+            x.pvxdxf_string(w, 9, "$EXTMAX");
+            x.pvxdxf_coord(w, 10, box[2], box[3], 0.0);
             // Dash patterns are 1 unit long: scale them to the sheet (1/200 of its diagonal).
-            w.dxfString(9, "$LTSCALE");
-            w.dxfReal(40, std::max(1e-6, std::hypot(box[2] - box[0], box[3] - box[1]) / 200.0));
+            x.pvxdxf_string(w, 9, "$LTSCALE");
+            x.pvxdxf_real(w, 40, std::max(1e-6, std::hypot(box[2] - box[0], box[3] - box[1]) / 200.0));
         }
-        w.sectionEnd();
+        x.pvxdxf_section(w, PVXDXF_SECTION_END);
     }
 
     void Tables() {
-        w.sectionTables();
-        dxf.writeVPort(w);
+        x.pvxdxf_section(w, PVXDXF_TABLES);
+        x.pvxdxf_vport(w);
 
-        w.tableLinetypes(2);
-        dxf.writeLinetype(w, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-        double dashDot[4] = {0.5, -0.25, 0.0, -0.25};
-        dxf.writeLinetype(w, DL_LinetypeData("DASHDOT", "Dash dot __ . __ . __", 0, 4, 1.0, dashDot));
-        w.tableEnd();
+        x.pvxdxf_table(w, PVXDXF_LINETYPES, 2);
+        x.pvxdxf_linetype(w, "CONTINUOUS", "Solid line", 0, 0.0, nullptr);
+        const double dashDot[4] = {0.5, -0.25, 0.0, -0.25};
+        x.pvxdxf_linetype(w, "DASHDOT", "Dash dot __ . __ . __", 4, 1.0, dashDot);
+        x.pvxdxf_table(w, PVXDXF_TABLE_END, 0);
 
         std::set<std::string> used;
         const std::vector<const VdLayer*> layers = d.GetLayers();
         for (const VdLayer* l : layers) layerNames[l->id] = vd::DxfTableName(l->caption, "L", l->id, used);
-        w.tableLayers(static_cast<int>(layers.size()));
+        x.pvxdxf_table(w, PVXDXF_LAYERS, static_cast<int>(layers.size()));
         for (const VdLayer* l : layers) {
-            dxf.writeLayer(w, DL_LayerData(layerNames[l->id], 0),
-                           DL_Attributes("", vd::NearestAci(l->colour), -1,
-                                         l->pen == VdPenDashDot ? "DASHDOT" : "CONTINUOUS", 1.0));
+            x.pvxdxf_layer(w, layerNames[l->id].c_str(), vd::NearestAci(l->colour),
+                           l->pen == VdPenDashDot ? "DASHDOT" : "CONTINUOUS");
         }
-        w.tableEnd();
+        x.pvxdxf_table(w, PVXDXF_TABLE_END, 0);
 
         // The Chinese texts' style is written only when there are such texts; its name is kept
         // from the drawing's own styles.
@@ -411,10 +349,10 @@ struct VdExporter {
             }
         }
         const int nStyles = d.GetTextStyleCount();
-        w.tableStyle(nStyles + (chinese ? 1 : 0));
+        x.pvxdxf_table(w, PVXDXF_STYLES, nStyles + (chinese ? 1 : 0));
         auto style = [&](const std::string& name, double height, const CString& bigFont) {
             const std::string big = bigFont.IsEmpty() ? std::string(kBigFont) : vd::DxfText(bigFont.GetString());
-            dxf.writeStyle(w, DL_StyleData(name, 0, 0.0, 1.0, 0.0, 0, height, kPrimaryFont, big));
+            x.pvxdxf_style(w, name.c_str(), height, kPrimaryFont, big.c_str());
         };
         for (int i = 0; i < nStyles; ++i) {
             const sEVETextStyle& st = d.GetStyleRecord(i);
@@ -422,25 +360,25 @@ struct VdExporter {
             style(styleNames.back(), st.dHeight, st.strBigFont);
         }
         if (chinese) style(chineseStyle, chinese->m_height, CString());
-        w.tableEnd();
+        x.pvxdxf_table(w, PVXDXF_TABLE_END, 0);
 
-        dxf.writeView(w);
-        dxf.writeUcs(w);
-        w.tableAppid(1);
-        dxf.writeAppid(w, "ACAD");
-        w.tableEnd();
-        w.sectionEnd();
+        x.pvxdxf_view(w);
+        x.pvxdxf_ucs(w);
+        x.pvxdxf_table(w, PVXDXF_APPIDS, 1);
+        x.pvxdxf_appid(w, "ACAD");
+        x.pvxdxf_table(w, PVXDXF_TABLE_END, 0);
+        x.pvxdxf_section(w, PVXDXF_SECTION_END);
     }
 
     void Run() {
         Header();
         Tables();
-        w.sectionBlocks();
-        w.sectionEnd();
-        w.sectionEntities();
+        x.pvxdxf_section(w, PVXDXF_BLOCKS);
+        x.pvxdxf_section(w, PVXDXF_SECTION_END);
+        x.pvxdxf_section(w, PVXDXF_ENTITIES);
         for (const CvdFigure& f : d.Figures()) Figure(f);
-        w.sectionEnd();
-        w.dxfEOF();
+        x.pvxdxf_section(w, PVXDXF_SECTION_END);
+        x.pvxdxf_section(w, PVXDXF_EOF);
     }
 };
 #pragma GCC diagnostic pop
@@ -451,21 +389,27 @@ int CVdrawUtil::ExportToDwg(int /*version*/, const CString& file) {
         AfxDiagnostic("vdraw", "DWG files cannot be written; choose a .dxf name (%s)", path.c_str());
         return 0;
     }
+    std::string why;
+    const DxfLibrary* lib = OpenDxfLibrary(why);
+    if (!lib) {
+        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), why.c_str());
+        return 0;
+    }
     // Written in place: the program writes into a temporary file of its own and puts it in place
     // when whole, so a second temporary file here would only double what a killed export leaves.
     errno = 0;
-    {
-        CLocaleFreeWriter w(path.c_str(), DL_Codes::AC1009);
-        if (w.OpenFailed()) {
-            AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
-            return 0;
-        }
-        VdExporter e(*this, w);
-        e.Run();
-        if (!w.Close()) {
-            AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
-            return 0;
-        }
+    std::FILE* out = OpenOutputStream(path.c_str());
+    PvxDxfFile* w = out ? lib->pvxdxf_begin(out) : nullptr;
+    if (!w) {
+        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
+        if (out) std::fclose(out);
+        return 0;
+    }
+    VdExporter(*this, *lib, w).Run();
+    const bool written = lib->pvxdxf_end(w) != 0;
+    if (std::fclose(out) != 0 || !written) {
+        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
+        return 0;
     }
     return 1;
 }

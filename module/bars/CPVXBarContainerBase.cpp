@@ -670,17 +670,18 @@ void CPVXBarContainerBase::OnTmExecute() {
     }
     Step("I_PVXCtrl::UpdateAllWcsVcsMBR");
     if (pCtrl) pCtrl->UpdateAllWcsVcsMBR();
-    // 12. Redraw; an animation is drawn as a still picture and its mode entered again.
+    // 12. Redraw; an animation is drawn as a still picture and its mode entered again. The still
+    // picture waits for the view's paint: a recording started before then draws its first frame
+    // over the view, and a picture nobody saw is not drawn.
     if (m.m_bAnimation) {
         if (!pView->m_nViewState) {
             Step("CAnimationEngine::EnterAnimationMode");
             m.m_AnimationEngine.EnterAnimationMode();
         }
-        m.m_bAnimation = 0;
-        m.m_bRedrawRequested = 1;
-        Step("I_PVXModel::PVXRender");
-        m.PVXRender();
-        m.m_bAnimation = 1;
+        Step("CView::Invalidate");
+        m.m_bStillPictureDue = 1;
+        if (pCtrl) pCtrl->InvalidateImage();
+        pView->Invalidate(FALSE);
     } else {
         m.m_bRedrawRequested = 1;
         Step("I_PVXModel::PVXRender");

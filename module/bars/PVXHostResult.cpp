@@ -691,16 +691,23 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_FitResultTexts(I_P
         m._PVXRender(pDC);
         m.m_bExternalDevice = bSaved;
     };
+    // The legend's texts are the picture's too: counted, though the fit leaves them be.
+    const auto legend = [&m, bMetafile](CDC* pDC) {
+        const int bSaved = m.m_bExternalDevice;
+        m.m_bExternalDevice = bMetafile;
+        m.DrawPictureLegend(pDC, bMetafile);
+        m.m_bExternalDevice = bSaved;
+    };
     // A design figure writes its labels whatever the number switch.
     if (m.m_pDesignData && m.m_pFigure && IsDesignFigureMode(m.m_pFigure->m_nFigureMode)) {
-        FitDesignFigureTexts(m, *pFit, render);
+        FitDesignFigureTexts(m, *pFit, render, legend);
     } else {
         // A result without numbers writes no texts to fit: a large model is not painted for nothing.
         if (!ShownWithValues(m)) return 0;
         FitAndMeasureViewTexts(m, [&render](CDC* pDC) {
             render(pDC);
             return 1;
-        }, *pFit);
+        }, *pFit, legend);
     }
     pFit->bMetafile = bMetafile;
     return 1;

@@ -13,6 +13,7 @@
 
 #include "host/grx/I_PVXCtrl.h"
 #include "module/designdata/CFigureDesignData.h"
+#include "module/designdata/DesignMemberTypes.h"
 #include "module/engines/CEngineBase.h"
 #include "module/model/CPVXLabelBase.h"
 #include "module/model/CPVXLabelSpacer.h"
@@ -95,6 +96,12 @@ public:
         m_pDC->SetTextAlign(static_cast<UINT>(align));
         CPVXLabelSpacer::TextOut(m_pDC, x, y, s);
     }
+    // Text of a label on a leader from `from` to `to`; to is set to where the leader ends.
+    void TextLed(int font, int align, int x, int y, const CString& s, const CPoint& from, CPoint& to) {
+        Select(font);
+        m_pDC->SetTextAlign(static_cast<UINT>(align));
+        CPVXLabelSpacer::TextOutLed(m_pDC, x, y, s, from, to);
+    }
     // The extent of s in the font: along its baseline (cx) and its height (cy).
     CSize Extent(int font, const CString& s) {
         Select(font);
@@ -137,24 +144,30 @@ T_PVX_DOPT_NUMBER_D* NumberOptions(I_PVXModel* pModel, CDC* pDC, bool bSwitchOn 
     return &pModel->m_pDispOpt->m_Number;
 }
 
-// Pixel offsets of a column's area-steel label from the column point: the pixel offsets of a
-// small font, grown with the texts so that each keeps a gap from its neighbour. at: extent of the
-// value written at the point (centre-bottom), below: of the value under the point (left-top).
+// Pixel offsets of a column's area-steel label from the column point, for the column's square of
+// half-side r and text height h: every text stands a gap off the square, one to a quarter around
+// it, so that neither leader (up and right, down and right, from the square's corners) runs
+// through a text of the label. at and the ratio pair stand up and left, the value under the
+// column down and left, the vertical value up and right above the upper leader and beside the
+// labels of a beam going up, the underlined values at the leaders' ends.
 struct ColumnLabelOffsets {
-    int under;  // the value under the point, down
-    int side;   // the vertical value, right: clear of the value at the point
+    int clear;  // the texts' corners off the column point, each way: clear of the square
+    int pair;   // the ratio pair over the value at the point, up
+    int side;   // the vertical value, right: its bottom `lift` up, above the upper leader
+    int lift;
     int up;     // the upper underlined value, right and up: clear of the vertical value
-    int down;   // the lower underlined value, right and down: clear of the value under the point
-    int pair;   // the ratio pair, left and up: clear of the value at the point, along or above it
+    int down;   // the lower underlined value, right and down
 
-    static ColumnLabelOffsets For(const CSize& at, const CSize& below) {
-        const int h = static_cast<int>(at.cy), gap = Clear(h), half = static_cast<int>(at.cx + 1) / 2;
+    static ColumnLabelOffsets For(int r, int h) {
+        const int gap = Clear(h);
         ColumnLabelOffsets o;
-        o.under = std::max(15, gap);
-        o.side = std::max(15, half + gap);
-        o.up = std::max(30, o.side + h + gap);
-        o.down = std::max(30, static_cast<int>(below.cx) + gap);
-        o.pair = std::max(15, std::min(half + gap, h + gap));
+        o.clear = r + (gap + 1) / 2;
+        o.pair = h + gap;
+        // Off the line a beam's label stands on along the column's beam upwards (half a gap off it).
+        o.side = std::max(o.clear, (gap + 1) / 2 + h + gap);
+        o.lift = o.side + h + gap;
+        o.up = std::max(30, o.side + h + 2 * gap);
+        o.down = std::max(30, o.clear + gap);
         return o;
     }
 };
@@ -178,6 +191,41 @@ struct BeamLabelLines {
         return side * (steel + h + gap + (bFacesBeam ? h : 0));
     }
 };
+
+// A column's square as drawn: the pixel bounds of its solid shape's top; empty without a shape.
+CRect ColumnSquare(I_PVXModel& m, UINT nKey) {
+    CRect r(0, 0, 0, 0);
+    if (!m.m_pDispOpt) return r;
+    int& wire = m.m_pDispOpt->m_bWireFrame;
+    const int savedWire = wire;
+    wire = 0;
+    PVXPolyListArray faces;
+    PVXIndexArrayList flags;
+    m.RE_GetPVXShapeMember(m.m_nObjectIDFirst, nKey, &faces, &flags);
+    wire = savedWire;
+    double top = -1e300;
+    for (INT_PTR f = 0; f < faces.GetSize(); ++f)
+        for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) top = std::max(top, faces[f]->GetNext(pos).z);
+    bool bFirst = true;
+    for (INT_PTR f = 0; f < faces.GetSize(); ++f)
+        for (POSITION pos = faces[f] ? faces[f]->GetHeadPosition() : nullptr; pos;) {
+            C3DPoint q = faces[f]->GetNext(pos);
+            if (q.z < top - 1e-6) continue;
+            const CPoint s = m.Get3DPtTo2DPt(&q);
+            r = bFirst ? CRect(s.x, s.y, s.x + 1, s.y + 1) : CRect(std::min<LONG>(r.left, s.x), std::min<LONG>(r.top, s.y),
+                                                               std::max<LONG>(r.right, s.x + 1), std::max<LONG>(r.bottom, s.y + 1));
+            bFirst = false;
+        }
+    I_PVXModel::FreeMemoryPolyList(&faces, &flags, nullptr, nullptr);
+    return r;
+}
+
+// Half the side, in pixels, of the square about p that holds a column's square: at least a pixel.
+int HalfSideAbout(const CPoint& p, const CRect& sq) {
+    if (sq.IsRectEmpty()) return 1;
+    return std::max({1, static_cast<int>(p.x - sq.left), static_cast<int>(sq.right - 1 - p.x),
+                     static_cast<int>(p.y - sq.top), static_cast<int>(sq.bottom - 1 - p.y)});
+}
 
 int FontHeight(CDC* pDC) {
     TEXTMETRIC tm{};
@@ -532,34 +580,57 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
     const int underlined = fonts.Add(0, true);
     fonts.Select(horizontal);
 
-    if (m_bAsColumn == 1 && m_arrColmAs.GetSize() > 0) {
+    // The squares of every column the picture shows first, so that no text of any label stands on
+    // one. The column labels are written after the beams' and walls' (which stand along their
+    // members' middles), so that where labels are kept apart the columns' leaders find their way
+    // past those.
+    const bool bColumns = m_bAsColumn == 1 && m_arrColmAs.GetSize() > 0;
+    if (bColumns && CPVXLabelSpacer::InUse())
+        for (INT_PTR i = 0; i < pModel->m_arrAllMembKey.GetSize(); ++i) {
+            T_PMEMB_D memb;
+            const UINT key = pModel->m_arrAllMembKey[i];
+            if (!ReadMember(key, memb) || memb.type != designmember::kColumnType) continue;
+            const CRect sq = ColumnSquare(*pModel, key);
+            if (!sq.IsRectEmpty()) CPVXLabelSpacer::KeepOff(sq);
+        }
+    std::vector<int> halves(static_cast<size_t>(bColumns ? m_arrColmAs.GetSize() : 0));
+    for (size_t i = 0; i < halves.size(); ++i) {
+        T_COLM_AS& c = m_arrColmAs[static_cast<INT_PTR>(i)];
+        halves[i] = HalfSideAbout(pModel->Get3DPtTo2DPt(&c.pt), ColumnSquare(*pModel, c.nKey));
+    }
+    const auto columns = [&] {
         CPen pen(PS_SOLID, 1, num.m_crNumber[0]);
         CPen* pOldPen = pDC->SelectObject(&pen);
+        const int h = static_cast<int>(fonts.Extent(horizontal, "0").cy);
         for (INT_PTR i = 0; i < m_arrColmAs.GetSize(); ++i) {
             T_COLM_AS& c = m_arrColmAs[i];
             const CPoint p = pModel->Get3DPtTo2DPt(&c.pt);
             if (!OnScreen(p)) continue;
-            const int x = p.x, y = p.y;
-            const CString under = Format(f1, c.d[0]), at = Format(f1, c.d[3]);
-            const ColumnLabelOffsets o =
-                ColumnLabelOffsets::For(fonts.Extent(horizontal, at), fonts.Extent(horizontal, under));
-            fonts.Text(horizontal, kLeftTop, x, y + o.under, under);
-            fonts.Text(vertical, kLeftTop, x + o.side, y, Format(f1, c.d[1]));
-            fonts.Text(underlined, kLeftBottom, x + o.up, y - o.up, Format(f1, c.d[2]));
-            pDC->MoveTo(x, y);
-            pDC->LineTo(x + o.up, y - o.up);
-            fonts.Text(horizontal, kCentreBottom, x, y, at);
-            CString pair;
-            pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
-            fonts.Text(horizontal, kRightBottom, x - o.pair, y - o.pair, pair);
+            const int x = p.x, y = p.y, r = halves[static_cast<size_t>(i)];
+            const ColumnLabelOffsets o = ColumnLabelOffsets::For(r, h);
+            // The value under the column (down and left, away from the leaders) first; then the
+            // underlined values, on leaders from the square's right corners, before the other texts,
+            // so that where labels are kept apart those keep off the leaders.
+            fonts.Text(horizontal, kRightTop, x - o.clear, y + o.clear, Format(f1, c.d[0]));
+            const auto led = [&](const CPoint& from, const CPoint& end, const CString& s) {
+                CPoint to = end;
+                fonts.TextLed(underlined, kLeftBottom, end.x, end.y, s, from, to);
+                pDC->MoveTo(from);
+                pDC->LineTo(to);
+                CPVXLabelSpacer::AddLine(from, to, true);
+            };
+            led(CPoint(x + r, y - r), CPoint(x + o.up, y - o.up), Format(f1, c.d[2]));
             CString g;
             g.Format("%s%s%s%s", "G", Format(f1, c.d[6]).GetString(), "-", Format(f1, c.d[7]).GetString());
-            fonts.Text(underlined, kLeftBottom, x + o.down, y + o.down, g);
-            pDC->MoveTo(x, y);
-            pDC->LineTo(x + o.down, y + o.down);
+            led(CPoint(x + r, y + r), CPoint(x + o.down, y + o.down), g);
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear, Format(f1, c.d[3]));
+            CString pair;
+            pair.Format("%s%s%s%s%s", "(", Format(f2, c.d[4]).GetString(), ",", Format(f2, c.d[5]).GetString(), ")");
+            fonts.Text(horizontal, kRightBottom, x - o.clear, y - o.clear - o.pair, pair);
+            fonts.Text(vertical, kLeftTop, x + o.side, y - o.lift, Format(f1, c.d[1]));
         }
         pDC->SelectObject(pOldPen);
-    }
+    };
     fonts.Select(horizontal);
     const int h = FontHeight(pDC);
 
@@ -634,6 +705,7 @@ void CFigureDesignData::OutputASDNumbers(CDC* pDC) {
             }
         }
     }
+    if (bColumns) columns();
     if (m_bAsSlab == 1 && m_arrSlabAs.GetSize() > 0)
         OutputSlabStrips(*pModel, pDC, m_arrSlabAs, m_mapSlabAsMoment, Midpoints(m_arrSlabAs, GetCentPt));
 }

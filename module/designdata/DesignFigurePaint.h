@@ -39,10 +39,17 @@ struct ViewTextCrowding {
     int nOnSymbols = 0;  // of the pairs, numbers on a symbol drawn at a node (never set apart)
     double dScale = 1.0;
 };
-ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& model, const std::function<int(CDC*)>& paint);
+// legend, when given, paints the picture's legend after the view: its texts count and may crowd,
+// but do not move with the scale. Numbers on the support markers (shapes filled light yellow, each
+// no larger than a tenth of the picture's shorter side, covering over a twentieth of the number's
+// box together) count as pairs too.
+ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& model, const std::function<int(CDC*)>& paint,
+                                         const std::function<void(CDC*)>& legend = {});
 
 // FitViewTexts, then MeasureViewTextCrowding, with the picture size at which crowded texts
-// stand apart (the legend's margin kept).
-void FitAndMeasureViewTexts(I_PVXModel& model, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit);
+// stand apart (the legend's margin kept); the legend is measured, not fitted.
+void FitAndMeasureViewTexts(I_PVXModel& model, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit,
+                            const std::function<void(CDC*)>& legend = {});
 // The same for the design figure the model shows, painted by render.
-void FitDesignFigureTexts(I_PVXModel& model, PVXHostTextFit& fit, const std::function<void(CDC*)>& render);
+void FitDesignFigureTexts(I_PVXModel& model, PVXHostTextFit& fit, const std::function<void(CDC*)>& render,
+                          const std::function<void(CDC*)>& legend = {});

@@ -1,5 +1,6 @@
 #include "module/figures/CFVDSlabDesignFigures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/base/CMathFunc.h"
@@ -10,6 +11,7 @@
 #include "host/db/ElementDesignTables.h"
 #include "host/db/FoundationTables.h"
 #include "host/vdraw/VdDrawingHandle.h"
+#include "host/vdraw/VdGeometry.h"
 #include "module/figures/CFVDRatioStrMaker.h"
 #include "module/figures/CFVDTextBlock.h"
 #include "module/figures/FigureCheckText.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr double kPontTol = 1e-3;  // m, a foundation point on a panel edge
+constexpr double kSlideReach = 6.0;  // text heights a panel's text slides along at most
 const std::set<int> kBottomSlabCaseTypes = {0, 1, 19, 18};
 
 // The plan points of the panel's nodes; FALSE when a node is missing.
@@ -32,6 +35,23 @@ BOOL PanelVertices(const T_PDDSLAB_D& rec, CDataBase* db, CArray<T_POINT2D>& pts
     return pts.GetSize() >= 3;
 }
 
+// The outline of a panel: its vertices and the polygon its edges make, arcs divided; FALSE when a
+// node is missing or the polygon has fewer than three points.
+BOOL PanelOutline(const T_PDDSLAB_D& rec, CDataBase* db, CArray<T_POINT2D>& vertices, CArray<T_POINT2D>& poly) {
+    if (!PanelVertices(rec, db, vertices)) return FALSE;
+    CZELF_Polyline2D outline;
+    for (INT_PTR i = 0; i < vertices.GetSize(); ++i)
+        outline.Add(vertices[i], i < rec.aChord.GetSize() ? rec.aChord[i] : 0.0);
+    outline.MakeColse();
+    return outline.ToPolyLine(poly, CMathFunc::ArcDividAngleForCal, 1) >= 3;
+}
+
+vd::Box BoxOf(const CArray<T_POINT2D>& pts) {
+    vd::Box b;
+    for (INT_PTR i = 0; i < pts.GetSize(); ++i) b.Add(pts[i]);
+    return b;
+}
+
 // The point d away from the line through a and b, on the side of p (straight off the line when
 // p lies on it: to the left of a -> b).
 T_POINT2D MoveAwayFromLine(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D& p, double d) {
@@ -40,6 +60,32 @@ T_POINT2D MoveAwayFromLine(const T_POINT2D& a, const T_POINT2D& b, const T_POINT
     double nx = -dy / len, ny = dx / len;
     if ((p.x - a.x) * nx + (p.y - a.y) * ny < 0.0) nx = -nx, ny = -ny;
     return T_POINT2D(p.x + nx * d, p.y + ny * d);
+}
+
+// The height of the texts' lines, not of their box: a turned text's box is as tall as the text is
+// long.
+double LineHeight(const CVdrawUtil& d, const CArray<long>& ids) {
+    double h = 0.0;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::fmax(h, d.GetTextHeight(ids[i]));
+    return h;
+}
+
+// The strips width deep inside the closed outline along each of its edges.
+std::vector<std::vector<T_POINT2D>> EdgeStrips(const CArray<T_POINT2D>& poly, double width) {
+    const INT_PTR n = poly.GetSize();
+    double twiceArea = 0.0;  // positive for an outline listed counter-clockwise
+    for (INT_PTR i = 0; i < n; ++i) twiceArea += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
+    std::vector<std::vector<T_POINT2D>> strips;
+    for (INT_PTR i = 0; i < n; ++i) {
+        const T_POINT2D& a = poly[i];
+        const T_POINT2D& b = poly[(i + 1) % n];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(len > 0.0)) continue;
+        const double side = twiceArea >= 0.0 ? width : -width;  // towards the inside
+        const double nx = -(b.y - a.y) / len * side, ny = (b.x - a.x) / len * side;
+        strips.push_back({a, b, T_POINT2D(b.x + nx, b.y + ny), T_POINT2D(a.x + nx, a.y + ny)});
+    }
+    return strips;
 }
 
 }  // namespace
@@ -138,27 +184,52 @@ void CFVDSlabForceDrawBase::DrawFigure() {
     CFVDTextRoom room;
     room.SetLineGap(1.0);
     room.Collect(*m_pDrawing);
+    room.KeepOffSymbols(*m_pDrawing, {FVD_LAYER_PILE, FVD_LAYER_COLUMN});
     m_pTextRoom = &room;
+    m_Panels.clear();
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        T_PDDSLAB_D rec;
+        CArray<T_POINT2D> vertices, poly;
+        if (slabs.Get(keys[i], rec) && IsSlabShown(rec) && PanelOutline(rec, db, vertices, poly))
+            m_Panels.emplace_back(keys[i], poly);
+    }
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         if (!DrawSlab(keys[i], db)) break;
     m_pTextRoom = nullptr;
+    m_Panels.clear();
+    m_Neighbours.clear();
     DrawFigureNotes();
 }
 
-void CFVDSlabForceDrawBase::PlaceClear(const CArray<long>& ids, double ux, double uy, double nx, double ny) {
+void CFVDSlabForceDrawBase::PlaceClear(const CArray<long>& ids, double ux, double uy, double nx, double ny, double reach,
+                                       const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse) {
     if (!m_pTextRoom || ids.GetSize() == 0) return;
-    // The steps are in heights of the texts' lines, not of their box: a turned text's box is as
-    // tall as the text is long.
-    double h = 0.0;
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::fmax(h, m_pDrawing->GetTextHeight(ids[i]));
-    // Only inwards across the edge: a label keeps to its own panel's side of it.
-    std::vector<T_POINT2D> offsets;
-    for (int row : {0, 1, 2, 3, 4, 5})
+    const double h = LineHeight(*m_pDrawing, ids);
+    // Only inwards across the edge: a label keeps to its own panel's side of it. The places are
+    // tried nearest first, the step across counting as far as the slide along, so that a label
+    // steps into its panel past what stands at its edge's ends rather than slide off its edge.
+    struct Step {
+        double along, across;
+    };
+    std::vector<Step> steps;
+    const int rows = nx == 0.0 && ny == 0.0 ? 1 : 6;
+    for (int row = 0; row < rows; ++row)
         for (int k = row == 0 ? 1 : 0; k <= 24; ++k) {
-            const double step = 0.5 * h * ((k + 1) / 2) * (k % 2 ? 1.0 : -1.0), lift = 1.1 * h * row;
-            offsets.emplace_back(step * ux + lift * nx, step * uy + lift * ny);
+            const double step = 0.5 * h * ((k + 1) / 2) * (k % 2 ? 1.0 : -1.0);
+            if (std::fabs(step) <= reach + 1e-9 * h) steps.push_back({step, 1.1 * h * row});
         }
-    m_pTextRoom->Place(*m_pDrawing, ids, offsets);
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return std::fabs(a.along) + a.across < std::fabs(b.along) + b.across;
+    });
+    std::vector<T_POINT2D> offsets;
+    for (const Step& t : steps) offsets.emplace_back(t.along * ux + t.across * nx, t.along * uy + t.across * ny);
+    m_pTextRoom->Place(*m_pDrawing, ids, offsets, refuse);
+}
+
+bool CFVDSlabForceDrawBase::CoversNeighbour(const CVdrawUtil& d, const CArray<long>& ids) const {
+    for (const auto& shape : m_Neighbours)
+        if (CFVDTextRoom::Covers(d, ids, shape)) return true;
+    return false;
 }
 
 BOOL CFVDSlabForceDrawBase::HasEdgeMemberOfType(const T_PDDSLAB_D& rec, int type, CDataBase* post, CDataBase* model) {
@@ -232,14 +303,18 @@ int CFVDSlabForceDrawBase::DrawSlab(UINT key, CDataBase* db) {
     slabs.ConnectToDB(db);
     T_PDDSLAB_D rec;
     if (!slabs.Get(key, rec) || !IsSlabShown(rec)) return 1;
-    CArray<T_POINT2D> vertices;
-    if (!PanelVertices(rec, db, vertices)) return 1;  // a panel without outline: the next one
-    CZELF_Polyline2D outline;
-    for (INT_PTR i = 0; i < vertices.GetSize(); ++i)
-        outline.Add(vertices[i], i < rec.aChord.GetSize() ? rec.aChord[i] : 0.0);
-    outline.MakeColse();
-    CArray<T_POINT2D> poly;
-    if (outline.ToPolyLine(poly, CMathFunc::ArcDividAngleForCal, 1) < 3) return 1;
+    CArray<T_POINT2D> vertices, poly;
+    if (!PanelOutline(rec, db, vertices, poly)) return 1;  // a panel without outline: the next one
+    // The panels around this one, whose insides its texts keep out of.
+    const vd::Box own = BoxOf(poly);
+    const double grow = std::fmax(own.xmax - own.xmin, own.ymax - own.ymin) + 10.0 * m_pDrawing->GetStyleTextHeight();
+    m_Neighbours.clear();
+    for (const auto& [other, shape] : m_Panels) {
+        const vd::Box b = BoxOf(shape);
+        if (other != key && b.xmin < own.xmax + grow && b.xmax > own.xmin - grow && b.ymin < own.ymax + grow &&
+            b.ymax > own.ymin - grow)
+            m_Neighbours.emplace_back(shape.GetData(), shape.GetData() + shape.GetSize());
+    }
     SetCurrentLayer(FVD_LAYER_SUBELEM);
     m_pDrawing->DrawPolyLine(poly, 0, CString());
     SetCurrentLayer(FVD_LAYER_TEXT);
@@ -288,7 +363,16 @@ void CFVDSlabForceDrawBase::DrawDirectionTexts(const CArray<T_POINT2D>& poly, co
         block.m_dAngle = angles[t];
         block.m_nVerJust = anchors[t];
         const double rad = angles[t] * M_PI / 180.0;
-        PlaceClear(block.DrawAt(VdGetDrawingHandle(m_pDrawing), at[t]), -std::sin(rad), std::cos(rad), 0.0, 0.0);
+        const CArray<long> ids = block.DrawAt(VdGetDrawingHandle(m_pDrawing), at[t]);
+        // Off the strips along the edges, where the edge values stand (a line and its gap deep).
+        const double h = LineHeight(*m_pDrawing, ids);
+        const std::vector<std::vector<T_POINT2D>> strips = EdgeStrips(poly, 1.1 * h);
+        PlaceClear(ids, -std::sin(rad), std::cos(rad), 0.0, 0.0, kSlideReach * h,
+                   [this, &strips](const CVdrawUtil& d, const CArray<long>& texts) {
+                       for (const auto& strip : strips)
+                           if (CFVDTextRoom::Covers(d, texts, strip)) return true;
+                       return CoversNeighbour(d, texts);
+                   });
     }
     ok = TRUE;
 }
@@ -324,7 +408,10 @@ void CFVDSlabForceDrawBase::DrawEdgeTexts(const CArray<T_POINT2D>& vertices, con
         const double inX = -(b.y - a.y) * twiceArea, inY = (b.x - a.x) * twiceArea;  // towards the inside
         block.m_nVerJust = -std::sin(rad) * inX + std::cos(rad) * inY >= 0.0 ? 8 : 0;
         const double inward = block.m_nVerJust == 8 ? 1.0 : -1.0;
-        PlaceClear(block.DrawAt(VdGetDrawingHandle(m_pDrawing), T_POINT2D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))),
-                   std::cos(rad), std::sin(rad), -std::sin(rad) * inward, std::cos(rad) * inward);
+        const CArray<long> ids = block.DrawAt(VdGetDrawingHandle(m_pDrawing), T_POINT2D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y)));
+        // Its middle keeps a sixth of its edge from the edge's ends, so that it reads as that edge's.
+        const double reach = std::fmin(kSlideReach * LineHeight(*m_pDrawing, ids), std::hypot(b.x - a.x, b.y - a.y) / 3.0);
+        PlaceClear(ids, std::cos(rad), std::sin(rad), -std::sin(rad) * inward, std::cos(rad) * inward, reach,
+                   [this](const CVdrawUtil& d, const CArray<long>& texts) { return CoversNeighbour(d, texts); });
     }
 }

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "module/figures/CFVDBase.h"
 #include "module/figures/FigureTextRoom.h"
@@ -61,11 +63,18 @@ protected:
     void DrawEdgeTexts(const CArray<T_POINT2D>& vertices, const T_PDDSLAB_D& rec, const CArray<double, double>& values,
                        const CArray<double, double>& labels);
     int m_nEdgeValueCount = 1;
-    // While a sheet draws: the texts on the drawing, so that the panel's keep clear of them,
-    // sliding either way along (ux, uy) and then also up to three lines towards (nx, ny), at
-    // last two away from it (unit directions; steps of half a text height along, a line across).
+    // While a sheet draws: the texts on the drawing, so that the panel's keep clear of them and
+    // off the pile and column symbols, sliding either way along (ux, uy) by at most reach and
+    // stepping up to five lines towards (nx, ny) (unit directions; steps of half a text height
+    // along, a line across), nearest first; refuse, when given, marks places they must not take.
     CFVDTextRoom* m_pTextRoom = nullptr;
-    void PlaceClear(const CArray<long>& ids, double ux, double uy, double nx, double ny);
+    void PlaceClear(const CArray<long>& ids, double ux, double uy, double nx, double ny, double reach,
+                    const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
+    // The shown panels' outlines while a sheet draws, and of them those around the panel being
+    // drawn: its texts keep out of their insides, so that each reads as its own panel's.
+    std::vector<std::pair<UINT, CArray<T_POINT2D>>> m_Panels;
+    std::vector<std::vector<T_POINT2D>> m_Neighbours;
+    bool CoversNeighbour(const CVdrawUtil& d, const CArray<long>& ids) const;
 };
 
 class CFVDMTSBDesign_Force : public CFVDSlabForceDrawBase {

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kClashShare = 0.1;  // of the smaller box
+constexpr double kParallelTurn = 3.0;  // degrees between two texts reading in one direction
+constexpr double kCoverShare = 1e-6;  // of a text's box, over a symbol or an area: covering it
 
 double Cross(const T_POINT2D& o, const T_POINT2D& a, const T_POINT2D& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -27,8 +29,13 @@ double PolyArea(const std::vector<T_POINT2D>& p) {
 }  // namespace
 
 double CFVDTextRoom::SharedArea(const T_POINT2D a[4], const T_POINT2D b[4]) {
-    // Clips a by each edge of b (Sutherland-Hodgman; both convex and counter-clockwise).
-    std::vector<T_POINT2D> out(a, a + 4);
+    return AreaInside(std::vector<T_POINT2D>(a, a + 4), b);
+}
+
+double CFVDTextRoom::AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]) {
+    // Clips a by each edge of b (Sutherland-Hodgman: b convex and counter-clockwise; a concave a
+    // leaves edges of no area, which add nothing).
+    std::vector<T_POINT2D> out = std::move(a);
     for (int e = 0; e < 4 && !out.empty(); ++e) {
         const T_POINT2D &p = b[e], &q = b[(e + 1) % 4];
         std::vector<T_POINT2D> in;
@@ -53,6 +60,8 @@ BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q) {
     if (!(w > 0.0) || !(f->m_height > 0.0)) return FALSE;
     vd::TextCorners(*f, w, q.c);
     q.area = w * f->m_height;
+    q.height = f->m_height;
+    q.turn = std::fmod(std::fmod(f->m_angle, 180.0) + 180.0, 180.0);
     q.x0 = q.x1 = q.c[0].x;
     q.y0 = q.y1 = q.c[0].y;
     for (const T_POINT2D& p : q.c) {
@@ -88,6 +97,69 @@ void CFVDTextRoom::Add(const CVdrawUtil& d, const CArray<long>& ids) {
     }
 }
 
+void CFVDTextRoom::KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int> layers) {
+    constexpr int kCircleSides = 32;
+    for (long id : d.GetFigureIds()) {
+        const CvdFigure* f = d.GetFigure(id);
+        if (!f || f->m_points.empty() || std::find(layers.begin(), layers.end(), f->GetLayer()) == layers.end()) continue;
+        Symbol s;
+        if (f->GetKind() == VdKindCircle) {
+            // The polygon about the circle, so that a text touching the circle covers it.
+            const double r = f->m_radius / std::cos(vd::kPi / kCircleSides);
+            for (int i = 0; i < kCircleSides; ++i) {
+                const double a = 2.0 * vd::kPi * i / kCircleSides;
+                s.outline.emplace_back(f->m_points[0].x + r * std::cos(a), f->m_points[0].y + r * std::sin(a));
+            }
+        } else if ((f->GetKind() == VdKindPolyLine && f->m_closed) || f->GetKind() == VdKindRect) {
+            s.outline.assign(f->m_points.begin(), f->m_points.end());
+        }
+        if (s.outline.size() < 3) continue;
+        s.x0 = s.x1 = s.outline[0].x;
+        s.y0 = s.y1 = s.outline[0].y;
+        for (const T_POINT2D& p : s.outline) {
+            s.x0 = std::fmin(s.x0, p.x), s.x1 = std::fmax(s.x1, p.x);
+            s.y0 = std::fmin(s.y0, p.y), s.y1 = std::fmax(s.y1, p.y);
+        }
+        if (!(std::isfinite(s.x0) && std::isfinite(s.x1) && std::isfinite(s.y0) && std::isfinite(s.y1))) continue;
+        if (m_dCell <= 0.0) m_dCell = std::fmax(4.0 * std::fmax(s.y1 - s.y0, s.x1 - s.x0), 1e-9);
+        for (long cx = Cell(s.x0); cx <= Cell(s.x1); ++cx)
+            for (long cy = Cell(s.y0); cy <= Cell(s.y1); ++cy) m_SymbolBuckets[Key(cx, cy)].push_back(m_Symbols.size());
+        m_Symbols.push_back(std::move(s));
+    }
+}
+
+BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const {
+    if (m_Symbols.empty()) return FALSE;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        Quad q;
+        if (!BoxOf(d, ids[i], q)) continue;
+        for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
+            for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
+                const auto it = m_SymbolBuckets.find(Key(cx, cy));
+                if (it == m_SymbolBuckets.end()) continue;
+                for (size_t k : it->second) {
+                    const Symbol& s = m_Symbols[k];
+                    if (s.x1 <= q.x0 || s.x0 >= q.x1 || s.y1 <= q.y0 || s.y0 >= q.y1) continue;
+                    if (AreaInside(s.outline, q.c) > kCoverShare * q.area) return TRUE;
+                }
+            }
+    }
+    return FALSE;
+}
+
+BOOL CFVDTextRoom::Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon) {
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        Quad q;
+        if (BoxOf(d, ids[i], q) && AreaInside(polygon, q.c) > kCoverShare * q.area) return TRUE;
+    }
+    return FALSE;
+}
+
+bool CFVDTextRoom::Parallel(const Quad& q, const Quad& o) {
+    const double d = std::fabs(q.turn - o.turn);
+    return std::fmin(d, 180.0 - d) <= kParallelTurn;
+}
+
 BOOL CFVDTextRoom::RunsTogether(const Quad& q, const Quad& o, double gap) {
     // On the sheet's lines, as a reader scans them: the extents share more than half the smaller
     // text's height across, and less than the gap lies between them along. Two upright texts
@@ -115,8 +187,9 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
             for (size_t k : it->second) {
                 const Quad& o = m_Boxes[k];
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
-                if (SharedArea(q.c, o.c) > kClashShare * std::fmin(q.area, o.area) ||
-                    (g > 0.0 && RunsTogether(q, o, gap))) {
+                const bool parallel = Parallel(q, o);
+                const double share = parallel ? std::fmin(q.area, o.area) : q.height * o.height;
+                if (SharedArea(q.c, o.c) > kClashShare * share || (g > 0.0 && RunsTogether(q, o, gap))) {
                     // A box in several buckets counts once.
                     if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
                     if (static_cast<int>(hits.size()) >= nStop) return nStop;
@@ -150,11 +223,15 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    const auto refused = [&] { return refuse && refuse(d, ids); };
-    BOOL clear = !Clashes(d, ids) && !refused();
-    int best = -2;
+    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids); };
+    // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
+    // first) whose boxes clash with the fewest texts.
+    const bool startRefused = refused();
+    BOOL clear = !startRefused && !Clashes(d, ids);
+    int best = -2, spare = -2, spareClashes = static_cast<int>(kMany);
     long long fewest = kMany * kMany;
-    if (!clear && bLine && !Clashes(d, ids, false) && !refused()) best = -1, fewest = cost(fewest);
+    if (!clear && !startRefused) spare = -1, spareClashes = Count(d, ids, 0.0, spareClashes);
+    if (!clear && bLine && !startRefused && !Clashes(d, ids, false)) best = -1, fewest = cost(fewest);
     T_POINT2D moved(0.0, 0.0);
     auto moveTo = [&](const T_POINT2D& p) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
@@ -162,13 +239,18 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
     };
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
-        clear = !Clashes(d, ids) && !refused();
-        if (!clear && bLine && !Clashes(d, ids, false) && !refused()) {
+        if (refused()) continue;
+        clear = !Clashes(d, ids);
+        if (!clear && bLine && !Clashes(d, ids, false)) {
             const long long n = cost(fewest);
             if (n < fewest) best = static_cast<int>(k), fewest = n;
         }
+        if (!clear && best == -2) {
+            const int n = Count(d, ids, 0.0, spareClashes);
+            if (n < spareClashes) spare = static_cast<int>(k), spareClashes = n;
+        }
     }
-    if (!clear) moveTo(best >= 0 ? offsets[best] : T_POINT2D(0.0, 0.0));
+    if (!clear) moveTo(best >= 0 ? offsets[best] : best == -2 && spare >= 0 ? offsets[spare] : T_POINT2D(0.0, 0.0));
     Add(d, ids);
     return clear;
 }

@@ -2,10 +2,13 @@
 // clear of them before a reader finds two numbers over each other.
 //
 // A text's box is its advance width (estimated as the drawing does: one height per CJK
-// character, 0.6 per other) by its height, turned with it. Two boxes clash when they share more
-// than a tenth of the smaller one. With a line gap set, two texts on one line of the sheet (their
-// extents sharing more than half the smaller height across) clash too when less than that many
-// heights lie between them along it, so that two numbers never read as one.
+// character, 0.6 per other) by its height, turned with it. Two boxes reading in one direction
+// clash when they share more than a tenth of the smaller one; two crossing each other when they
+// share more than a tenth of the square their heights make. With a line gap set, two texts on
+// one line of the sheet (their extents sharing more than half the smaller height across) clash
+// too when less than that many heights lie between them along it, so that two numbers never
+// read as one. Symbols kept off (KeepOffSymbols: the pile circles and column outlines beneath a
+// sheet) refuse every place where a text would cover one.
 //
 //     CFVDTextRoom room;
 //     room.Collect(*drawing);                      // what is on the sheet already
@@ -14,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +32,10 @@ public:
     void Collect(const CVdrawUtil& d, int layer = -1);
     // Keeps the boxes of the texts ids.
     void Add(const CVdrawUtil& d, const CArray<long>& ids);
+    // Keeps the circles and closed outlines on the layers as symbols no placed text may cover.
+    void KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int> layers);
+    // TRUE when a text of ids covers part of the polygon (any simple one).
+    static BOOL Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon);
     // TRUE when a text of ids clashes with a kept box (bLine: or runs into one on its line).
     BOOL Clashes(const CVdrawUtil& d, const CArray<long>& ids, bool bLine = true) const;
     // Leaves the texts where they are when they are clear; else moves them by the first of the
@@ -36,6 +44,8 @@ public:
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
     // refuse, when given, marks places the texts must not take even where no box is in the way.
+    // Where no allowed place keeps their boxes apart, the allowed one whose boxes clash with the
+    // fewest texts (where they were drawn first); where none is allowed, back.
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
@@ -46,13 +56,19 @@ public:
 
     // Area shared by two convex quadrilaterals (corners counter-clockwise).
     static double SharedArea(const T_POINT2D a[4], const T_POINT2D b[4]);
+    // Area of the simple polygon a inside the convex quadrilateral b (corners counter-clockwise).
+    static double AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]);
 
 private:
     struct Quad {
         T_POINT2D c[4];
         double area = 0.0;
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // its extent
+        double height = 0.0;                             // of the text's line
+        double turn = 0.0;                               // its reading direction, degrees in [0, 180)
     };
+    // TRUE when the two read in one direction (either way round).
+    static bool Parallel(const Quad& q, const Quad& o);
     // TRUE when o stands on q's line less than gap heights before or after it.
     static BOOL RunsTogether(const Quad& q, const Quad& o, double gap);
     static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q);
@@ -61,6 +77,8 @@ private:
     int Count(const Quad& q, double gap, int nStop) const;
     int Count(const CVdrawUtil& d, const CArray<long>& ids, double gap, int nStop) const;
     void Keep(const Quad& q);
+    // TRUE when a text of ids covers a kept symbol.
+    BOOL CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const;
     // The boxes in square buckets of m_dCell, by bucket column and row.
     long Cell(double v) const;
     static unsigned long long Key(long cx, long cy) {
@@ -68,6 +86,12 @@ private:
     }
     std::vector<Quad> m_Boxes;
     std::unordered_map<unsigned long long, std::vector<size_t>> m_Buckets;
+    struct Symbol {
+        std::vector<T_POINT2D> outline;
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    };
+    std::vector<Symbol> m_Symbols;
+    std::unordered_map<unsigned long long, std::vector<size_t>> m_SymbolBuckets;
     double m_dCell = 0.0;
     double m_dLineGap = 0.0;
 };

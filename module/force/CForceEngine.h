@@ -375,8 +375,8 @@ public:
     int DoPlaneTypeSSFR(UINT nKey, CDC* pDC);
     int DoSolidTypeSSFR(UINT nKey, CDC* pDC);
     // Label point of a member of types 201, 205, 101, 204, 209, 210, 206: its first and last
-    // node into pts, their window points into winPts, the midpoints in the world and (truncated)
-    // in the window; 0 for other types or a missing node.
+    // node into pts, their window points into winPts, its middle in the world and (truncated) in
+    // the window (a wall panel's of all its corners); 0 for other types or a missing node.
     int GetTextPoint(T_PMEMB_D& memb, C3DPoint& mid, CPoint& midWin, CArray<CPoint, CPoint&>& winPts,
                      CArray<C3DPoint, C3DPoint&>& pts);
     void DrawTForcContour(CDC* pDC);

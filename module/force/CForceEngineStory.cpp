@@ -221,28 +221,28 @@ int CForceEngine::GetTextPoint(T_PMEMB_D& memb, C3DPoint& mid, CPoint& midWin, C
     }
     I_PVXModel* pModel = GetModel();
     if (!pModel || !pModel->m_pAttrCtrl || memb.aNode.GetSize() == 0) return 0;
-    for (UINT key : {memb.aNode[0], memb.aNode[memb.aNode.GetSize() - 1]}) {
-        T_PNODE_D node;
-        if (!pModel->m_pAttrCtrl->GetNode(key, node)) return 0;
-        C3DPoint p(node.x, node.y, node.z);
-        pts.Add(p);
-    }
+    // A wall panel's first and last nodes are one vertical edge, shared with the column standing
+    // there: its value goes to the panel's middle, from all its corners; a bar's to its middle.
+    const bool bPanel = memb.type == 209 || memb.type == 210;
+    const INT_PTR nLast = memb.aNode.GetSize() - 1;
     mid = C3DPoint(0.0, 0.0, 0.0);
     winPts.RemoveAll();
-    long sx = 0, sy = 0;
-    for (INT_PTR i = 0; i < pts.GetSize(); ++i) {
-        CPoint w = pModel->Get3DPtTo2DPt(&pts[i]);
-        winPts.Add(w);
-        sx += w.x;
-        sy += w.y;
-        mid.x += pts[i].x;
-        mid.y += pts[i].y;
-        mid.z += pts[i].z;
+    long sx = 0, sy = 0, n = 0;
+    for (INT_PTR i = 0; i <= nLast; ++i) {
+        if (!bPanel && i != 0 && i != nLast) continue;
+        T_PNODE_D node;
+        if (!pModel->m_pAttrCtrl->GetNode(memb.aNode[i], node)) return 0;
+        C3DPoint p(node.x, node.y, node.z);
+        CPoint w = pModel->Get3DPtTo2DPt(&p);
+        if (i == 0 || i == nLast) {
+            pts.Add(p);
+            winPts.Add(w);
+        }
+        sx += w.x, sy += w.y, ++n;
+        mid.x += p.x, mid.y += p.y, mid.z += p.z;
     }
-    midWin = CPoint(static_cast<int>(sx * 0.5), static_cast<int>(sy * 0.5));
-    mid.x *= 0.5;
-    mid.y *= 0.5;
-    mid.z *= 0.5;
+    midWin = CPoint(static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n)));
+    mid.x /= n, mid.y /= n, mid.z /= n;
     return 1;
 }
 

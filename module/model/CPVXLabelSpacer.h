@@ -18,6 +18,13 @@
 // does. Without a spacer in use, TextOut writes where asked, so
 // whole-model pictures are unchanged.
 //
+// The spacer also knows the lines of the drawing (AddLine) and the symbols texts keep off
+// (KeepOff: a column's square). A negative number's sign keeps kSignClear pixels from every line,
+// so that "-45.000" never reads "|-45.000" or loses its sign in a member line; a leader (a line
+// from a label to its member) crosses no text, and texts written after it keep off it. A label
+// written with a leader (TextOutLed) takes only places whose leader crosses no earlier text.
+// Where no place keeps clear of the lines, the lines are let be, as before.
+//
 //     CPVXLabelSpacer::Use spacer(bPartActive);   // for one drawing
 //     CPVXLabelSpacer::TextOut(pDC, x, y, text);  // in a label writer
 #pragma once
@@ -39,6 +46,7 @@ public:
     static constexpr double kTouch = 2.0;  // pixels two labels may share each way and not meet
     static constexpr double kApart = 0.5;  // heights a label keeps clear of another along its line
     static constexpr double kEndInset = 0.4;  // heights an end value stands inside its end
+    static constexpr double kSignClear = 3.0;  // pixels a negative number's sign keeps from a line
 
     // A spacer for the drawings made while it lives, when bOn; none otherwise.
     class Use {
@@ -55,6 +63,17 @@ public:
 
     // Writes text at (x, y) on pDC, moved clear of the earlier labels while a spacer is in use.
     static BOOL TextOut(CDC* pDC, int x, int y, const CString& text);
+    // TextOut of a label tied to its member by a leader from `from` to `to`: a place is taken
+    // only where the leader, moved with the text, crosses no earlier text. to is set to the
+    // leader's end as written; the caller draws the leader and tells it with AddLine.
+    static BOOL TextOutLed(CDC* pDC, int x, int y, const CString& text, CPoint from, CPoint& to);
+    // A line of the drawing: a member's (bLeader false; only a negative number's sign keeps off
+    // it) or a leader (every later text keeps off it). Nothing without a spacer in use.
+    static void AddLine(CPoint a, CPoint b, bool bLeader);
+    // A symbol's box (a column's square) that texts keep off. Nothing without a spacer in use.
+    static void KeepOff(const RECT& r);
+    // A spacer is in use: the drawing's lines are worth gathering.
+    static bool InUse() { return s_pCurrent != nullptr; }
     // The reference point of a text written with nAlign in the DC's font, moved away from its
     // anchor pt by fractions of the text's height: dAlong along its line the way a left or right
     // alignment points, dAcross across it the way a top or bottom alignment points (a centred
@@ -67,11 +86,21 @@ private:
     struct Box {
         double px[4], py[4];
         double x0, y0, x1, y1;
+        bool bSymbol = false;  // a symbol's box, not a text: no reading along rows, no leader to it
+    };
+    struct Line {
+        double ax, ay, bx, by;
+        bool bLeader;
     };
     static Box BoxAt(double x, double y, double w, double h, double ox, double oy, double c, double s);
     template <class F> static void ForCells(const Box& b, F f);
     static bool Meet(const Box& a, const Box& b);
     bool IsClear(const Box& b) const;
+    // The segment a-b runs into an earlier text.
+    bool CrossesText(double ax, double ay, double bx, double by) const;
+    // A line meets b (bLeadersOnly: only a leader counts).
+    bool LineMeets(const Box& b, bool bLeadersOnly) const;
+    BOOL Write(CDC* pDC, int x, int y, const CString& text, const CPoint* pFrom, CPoint* pTo);
     // b shares more than half the smaller height with an earlier label on the picture's rows and
     // stands less than g of that height from it along them.
     bool RunsIntoRow(const Box& b, double g) const;
@@ -79,5 +108,7 @@ private:
 
     std::vector<Box> m_boxes;
     std::map<std::pair<int, int>, std::vector<size_t>> m_cells;  // boxes by the cells they meet
+    std::vector<Line> m_lines;
+    std::map<std::pair<int, int>, std::vector<size_t>> m_lineCells;  // lines by the cells of their bounds
     static CPVXLabelSpacer* s_pCurrent;
 };

@@ -124,6 +124,7 @@ I_PVXModel::I_PVXModel()
       m_bApplyOnOK(0),
       m_bRedrawRequested(0),
       m_bInvalidated(0),
+      m_bStillPictureDue(0),
       m_bInitializing(0),
       m_bContour(0),
       m_bModeShape(0),

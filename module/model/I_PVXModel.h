@@ -397,6 +397,9 @@ public:
     // Print and metafile render into a device: the mode switch, the legend (not in mode 3) and
     // the print handler's frame.
     void VirtualRender(CDC* pDC);
+    // The legend of the picture written: a metafile's or a print's as VirtualRender draws it
+    // (bExport), the window's as PV_OnDraw does.
+    void DrawPictureLegend(CDC* pDC, int bExport);
     // The GL print handler's image: the mode switch and the legend (not in modes 3, 21, 22).
     void XGL_VirtualRender(CDC* pDC);
     // One page for the GL print handler; 0 when the control is no GL renderer, so that the
@@ -537,6 +540,7 @@ public:
     int m_bApplyOnOK;                     // OK of the contour and legend dialogs also applies
     int m_bRedrawRequested;               // invalidate the view once after the next render
     int m_bInvalidated;                   // the render entry invalidated the view
+    int m_bStillPictureDue;               // the view's next paint draws the still picture of an animation
     int m_bInitializing;                  // the render path draws only the plain model
     int m_bContour;                       // results drawn as filled contours
     int m_bModeShape;                     // mode-shape display drawn

@@ -53,7 +53,13 @@ const char* const kComponentNames[] = {"Axial", "Shear-y", "Shear-z", "Moment-x"
 
 // ---- forwarders ------------------------------------------------------------------------------
 
-void I_PVXModel::PV_OnRedrawOnly() { PVXRender(); }
+void I_PVXModel::PV_OnRedrawOnly() {
+    // The still picture an apply left for this paint: drawn as the apply would have drawn it.
+    const int bAnimation = m_bAnimation;
+    if (m_bStillPictureDue) m_bAnimation = 0;
+    PVXRender();
+    m_bAnimation = bAnimation;
+}
 
 void I_PVXModel::PV_OnUnitChange() {
     if (m_pPVXCtrl) m_pPVXCtrl->XGL_SetRedrawPreView();

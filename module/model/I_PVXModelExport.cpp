@@ -185,7 +185,12 @@ int I_PVXModel::PVXExportEMF(CString* pPath) {
 
             const CRect rc = ctrl->GetVirtualClientRect();
             mf.FillSolidRect(&rc, m_pDispOpt->m_Color.m_crBackground);
+            // Until a film is recorded the view shows the page's still picture, which the
+            // metafile then holds too; a film's frames are not the view's to export.
+            const int bAnimation = m_bAnimation;
+            if (!m_AnimationEngine.m_bRecording && !m_AnimationEngine.m_bRecorded) m_bAnimation = 0;
             VirtualRender(&mf);
+            m_bAnimation = bAnimation;
 
             if (bGray) AfterGrayPrinting();
             ctrl->MustBeCalledPVXPrintingAfterModelDraw(&mf);
@@ -272,10 +277,7 @@ void I_PVXModel::VirtualRender(CDC* pDC) {
         WaitCursor wait(m_pView);
         m_bFirstRender = 0;
         _PVXRender(pDC);
-        if (LegendDrawable(*this)) {
-            m_LegendEngine.ResetContourEngine();
-            m_LegendEngine.DrawContourLegend(pDC, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        }
+        DrawPictureLegend(pDC, 1);
         // The frame asked for by the print handler of the renderer: the graphics library's for
         // a GL renderer, the framework's otherwise.
         const bool bGL = m_pPVXCtrl && m_pPVXCtrl->IsGLRenderer();
@@ -287,6 +289,15 @@ void I_PVXModel::VirtualRender(CDC* pDC) {
                            CGwPrintHandler::m_PrintParam.m_nHeight);
     }
     m_bFirstRender = 0;
+}
+
+void I_PVXModel::DrawPictureLegend(CDC* pDC, int bExport) {
+    if (!bExport) {
+        PV_OnDraw(pDC);
+    } else if (LegendDrawable(*this)) {
+        m_LegendEngine.ResetContourEngine();
+        m_LegendEngine.DrawContourLegend(pDC, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 void I_PVXModel::XGL_VirtualRender(CDC* pDC) {

@@ -587,6 +587,39 @@ bool IsPartActive(const I_PVXModel& m) {
            figure == PVXMode::kDesignShear;
 }
 
+// Tells the label spacer the lines of the members as this render draws them (an inactive member
+// and every member of a diagram display as wire frame, the others as the options say), so that a
+// negative number's sign keeps off them.
+void KeepMemberLines(I_PVXModel& m) {
+    if (!CPVXLabelSpacer::InUse() || !m.m_pDispOpt || !m.m_pPVXCtrl) return;
+    int& wire = m.m_pDispOpt->m_bWireFrame;
+    const int savedWire = wire;
+    const bool bDiagram = PVXMode::IsDiagramDisplay(EffectiveMode(m));
+    for (INT_PTR i = 0; i < m.m_arrAllMembKey.GetSize(); ++i) {
+        const UINT key = m.m_arrAllMembKey[i];
+        wire = bDiagram || !m.m_pPVXCtrl->IsActiveElem(key) ? 1 : savedWire;
+        PVXPolyListArray faces;
+        PVXIndexArrayList flags;
+        m.RE_GetPVXShapeMember(m.m_nObjectIDFirst, key, &faces, &flags);
+        for (INT_PTR f = 0; f < faces.GetSize(); ++f) {
+            if (!faces[f] || faces[f]->GetCount() < 2) continue;
+            CPoint first, prev;
+            bool bFirst = true;
+            for (POSITION pos = faces[f]->GetHeadPosition(); pos;) {
+                C3DPoint p = faces[f]->GetNext(pos);
+                const CPoint q = m.Get3DPtTo2DPt(&p);
+                if (bFirst) first = q;
+                else if (q != prev) CPVXLabelSpacer::AddLine(prev, q, false);
+                prev = q;
+                bFirst = false;
+            }
+            if (faces[f]->GetCount() > 2 && prev != first) CPVXLabelSpacer::AddLine(prev, first, false);
+        }
+        I_PVXModel::FreeMemoryPolyList(&faces, &flags, nullptr, nullptr);
+    }
+    wire = savedWire;
+}
+
 }  // namespace
 
 // ---- the switch -------------------------------------------------------------------------------
@@ -596,6 +629,7 @@ void I_PVXModel::_PVXRender(CDC* pDC) {
     Dispatch d{*this, pDC, m_pDispOpt->m_Number.m_bShowNumbers};
     m_arrSymbolBoxes.clear();
     CPVXLabelSpacer::Use spacer(IsPartActive(*this));
+    KeepMemberLines(*this);
     initContourValAnnot(pDC);
     // A design figure the host asked for takes the place of the display mode's row.
     if (!PaintDesignFigure(*this, pDC)) MemoryRow(d, EffectiveMode(*this));
@@ -634,6 +668,7 @@ bool I_PVXModel::PVXRenderXGR() {
         LineWidthScope widths(*this);
         Dispatch d{*this, pDC, m_pDispOpt->m_Number.m_bShowNumbers};
         CPVXLabelSpacer::Use spacer(IsPartActive(*this));
+        KeepMemberLines(*this);
         initContourValAnnot(pDC);
         // A row drawn after the control left retained-geometry mode would draw into nothing kept.
         if (ctrl->IsXGRMode())
@@ -650,6 +685,8 @@ bool I_PVXModel::PVXRenderXGR() {
 
 void I_PVXModel::RenderImpl() {
     if (!m_pPVXCtrl || !m_pDispOpt) return;
+    // Whatever is drawn now takes the place of a still picture left for the paint.
+    m_bStillPictureDue = 0;
     I_PVXCtrl* ctrl = m_pPVXCtrl;
     const int savedWire = m_pDispOpt->m_bWireFrame;
     if (ctrl->IsXGRMode()) {

@@ -138,18 +138,18 @@ UiDlgTemplate LegendDetailTemplate() {
     return t;
 }
 
-// Two 16-pixel images: 0 an ordinary rank, 1 a rank pinned by a custom value. The strip lives as
-// long as the module; when the module goes, so does its registration.
-struct RankImageStrip {
-    CBitmap bitmap;
-    RankImageStrip() { bitmap.CreateBitmap(32, 16, 1, 32, nullptr); }
-    ~RankImageStrip() { UnregisterImageListBitmap(IDB_PVX_RANK_IMAGES); }
-};
-
-CBitmap& RankImages() {
-    static RankImageStrip s_strip;
-    return s_strip.bitmap;
+// Two 16-pixel images: 0 an ordinary rank, 1 a rank pinned by a custom value, made by the first
+// list of ranks shown. The strip lives as long as the module.
+HBITMAP MakeRankImages() {
+    static CBitmap s_strip;
+    if (!s_strip.GetSafeHandle()) s_strip.CreateBitmap(32, 16, 1, 32, nullptr);
+    return s_strip;
 }
+
+// When the module goes, so does the strip's registration.
+struct RankImageRegistration {
+    ~RankImageRegistration() { UnregisterImageListBitmap(IDB_PVX_RANK_IMAGES); }
+};
 
 }  // namespace
 
@@ -170,8 +170,8 @@ int PVXRegisterContourDialogs(std::vector<UINT>& registered) {
             ok = 0;
         }
     }
-    CBitmap& strip = RankImages();
-    if (!strip.GetSafeHandle() || !RegisterImageListBitmap(IDB_PVX_RANK_IMAGES, strip)) {
+    static RankImageRegistration s_registration;
+    if (!RegisterImageListBitmap(IDB_PVX_RANK_IMAGES, MakeRankImages)) {
         AfxDiagnostic("qsn_pvx", "the rank image strip %u could not be registered.",
                       static_cast<UINT>(IDB_PVX_RANK_IMAGES));
         ok = 0;

@@ -1,6 +1,7 @@
 #include "platform/gdi/CRecordDC.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -16,12 +17,25 @@ public:
     std::vector<GdiRecord> records;
     std::unique_ptr<RasterBackend> raster;
     bool textsOnly = false;
+    COLORREF fill = CLR_INVALID;  // with textsOnly: the shapes solidly filled near it are kept too
+    int fillTolerance = 0;
     GdiRecord dropped;  // takes the arguments of a call that is not kept
 
-    GdiRecord& Add(const DCState& st, const char* op) {
-        if (textsOnly && std::strcmp(op, "TextOut") != 0 && std::strcmp(op, "ExtTextOut") != 0 &&
-            std::strcmp(op, "DrawText") != 0)
-            return dropped;
+    bool Kept(const char* op, const LOGBRUSH& brush) const {
+        if (!textsOnly || !std::strcmp(op, "TextOut") || !std::strcmp(op, "ExtTextOut") || !std::strcmp(op, "DrawText"))
+            return true;
+        if (fill == CLR_INVALID || brush.lbStyle != BS_SOLID ||
+            (std::strcmp(op, "Polygon") && std::strcmp(op, "Rectangle") && std::strcmp(op, "FillRect")))
+            return false;
+        const auto near = [this](int a, int b) { return std::abs(a - b) <= fillTolerance; };
+        return near(GetRValue(brush.lbColor), GetRValue(fill)) && near(GetGValue(brush.lbColor), GetGValue(fill)) &&
+               near(GetBValue(brush.lbColor), GetBValue(fill));
+    }
+
+    GdiRecord& Add(const DCState& st, const char* op) { return Add(st, op, st.Brush()); }
+    // brush: the one the call fills with (a FillRect's own, the selected one otherwise).
+    GdiRecord& Add(const DCState& st, const char* op, const LOGBRUSH& brush) {
+        if (!Kept(op, brush)) return dropped;
         GdiRecord r;
         r.op = op;
         r.pen = st.Pen();
@@ -82,7 +96,10 @@ public:
         return raster ? raster->PolyPolygon(st, pts, counts, polys) : TRUE;
     }
     GdiRecord& AddRect(const DCState& st, const char* op, int l, int t, int r, int b) {
-        GdiRecord& rec = Add(st, op);
+        return AddRect(st, op, l, t, r, b, st.Brush());
+    }
+    GdiRecord& AddRect(const DCState& st, const char* op, int l, int t, int r, int b, const LOGBRUSH& brush) {
+        GdiRecord& rec = Add(st, op, brush);
         rec.rect = RECT{l, t, r, b};
         rec.hasRect = true;
         rec.args = {l, t, r, b};
@@ -109,7 +126,7 @@ public:
         return raster ? raster->ArcShape(st, kind, box, s, e) : TRUE;
     }
     BOOL FillRect(const DCState& st, const RECT& r, const LOGBRUSH& brush) override {
-        GdiRecord& rec = AddRect(st, "FillRect", r.left, r.top, r.right, r.bottom);
+        GdiRecord& rec = AddRect(st, "FillRect", r.left, r.top, r.right, r.bottom, brush);
         rec.brush = brush;  // the brush passed, not the selected one
         return raster ? raster->FillRect(st, r, brush) : TRUE;
     }
@@ -281,6 +298,14 @@ size_t CRecordDC::Count(const char* op) const {
 
 void CRecordDC::KeepTextsOnly() {
     if (RecordBackend* r = m_hDC ? Recorder(this) : nullptr) r->textsOnly = true;
+}
+
+void CRecordDC::KeepTextsAndFills(COLORREF fill, int tolerance) {
+    if (RecordBackend* r = m_hDC ? Recorder(this) : nullptr) {
+        r->textsOnly = true;
+        r->fill = fill;
+        r->fillTolerance = tolerance;
+    }
 }
 
 void CRecordDC::Clear() {

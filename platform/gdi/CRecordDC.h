@@ -64,6 +64,9 @@ public:
     // From now on keeps the text calls only (TextOut, ExtTextOut, DrawText): a caller that looks
     // at the texts of a large drawing need not hold its every polygon.
     void KeepTextsOnly();
+    // The same, and the polygons, rectangles and filled rectangles whose solid brush is within
+    // tolerance of fill on each of red, green and blue (markers drawn among the texts).
+    void KeepTextsAndFills(COLORREF fill, int tolerance);
     void Clear();
     // Every record, one per line.
     std::string Dump() const;

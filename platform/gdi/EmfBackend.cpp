@@ -379,40 +379,10 @@ BOOL EmfBackend::ExtTextOut(const DCState& st, int x, int y, UINT options, const
     }
 
     // Extent on the device, turned by the font's escapement about the reference point.
-    TEXTMETRIC tm{};
-    FontEngine::Instance().GetTextMetrics(st.Font(), &tm);
     int width = 0;
     for (int a : adv) width += a;
     const POINT ref = st.ToDevice(POINT{x, y});
-    double ox = 0;
-    double oy = 0;
-    const UINT align = st.textAlign;
-    if ((align & TA_CENTER) == TA_CENTER) ox = -width / 2.0;
-    else if (align & TA_RIGHT) ox = -width;
-    if ((align & TA_BASELINE) == TA_BASELINE) oy = -tm.tmAscent;
-    else if (align & TA_BOTTOM) oy = -tm.tmHeight;
-    const double angle = st.Font().lfEscapement * M_PI / 1800.0;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    const double cornersX[4] = {ox, ox + width, ox, ox + width};
-    const double cornersY[4] = {oy, oy, oy + tm.tmHeight, oy + tm.tmHeight};
-    for (int i = 0; i < 4; ++i) {
-        // Counter-clockwise on the screen, where y points down.
-        const double rx = cornersX[i] * c + cornersY[i] * s;
-        const double ry = -cornersX[i] * s + cornersY[i] * c;
-        minX = std::min(minX, rx);
-        minY = std::min(minY, ry);
-        maxX = std::max(maxX, rx);
-        maxY = std::max(maxY, ry);
-    }
-    // The turn leaves corners a rounding error off whole pixels (cos 90 degrees is not 0): a
-    // bound takes a pixel only for a part of it that is really covered.
-    constexpr double kRound = 1e-6;
-    const RECT bounds{ref.x + static_cast<LONG>(std::floor(minX + kRound)),
-                      ref.y + static_cast<LONG>(std::floor(minY + kRound)),
-                      ref.x + static_cast<LONG>(std::ceil(maxX - kRound)),
-                      ref.y + static_cast<LONG>(std::ceil(maxY - kRound))};
+    const RECT bounds = FontEngine::Instance().TextBounds(st.Font(), st.textAlign, ref, width);
     RECT devRect{};
     if (rect) devRect = DeviceRect(st, rect->left, rect->top, rect->right, rect->bottom);
     if (st.textAlign != m_fileAlign) {

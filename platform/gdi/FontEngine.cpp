@@ -273,6 +273,37 @@ SIZE FontEngine::MeasureText(const LOGFONT& lf, const std::string& text) {
     return s;
 }
 
+RECT FontEngine::TextBounds(const LOGFONT& lf, UINT align, POINT ref, int width) {
+    TEXTMETRIC tm{};
+    GetTextMetrics(lf, &tm);
+    double ox = 0;
+    double oy = 0;
+    if ((align & TA_CENTER) == TA_CENTER) ox = -width / 2.0;
+    else if (align & TA_RIGHT) ox = -width;
+    if ((align & TA_BASELINE) == TA_BASELINE) oy = -tm.tmAscent;
+    else if (align & TA_BOTTOM) oy = -tm.tmHeight;
+    const double angle = lf.lfEscapement * M_PI / 1800.0;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    const double cornersX[4] = {ox, ox + width, ox, ox + width};
+    const double cornersY[4] = {oy, oy, oy + tm.tmHeight, oy + tm.tmHeight};
+    for (int i = 0; i < 4; ++i) {
+        // Counter-clockwise on the screen, where y points down.
+        const double rx = cornersX[i] * c + cornersY[i] * s;
+        const double ry = -cornersX[i] * s + cornersY[i] * c;
+        minX = std::min(minX, rx);
+        minY = std::min(minY, ry);
+        maxX = std::max(maxX, rx);
+        maxY = std::max(maxY, ry);
+    }
+    // The turn leaves corners a rounding error off whole pixels (cos 90 degrees is not 0): a
+    // bound takes a pixel only for a part of it that is really covered.
+    constexpr double kRound = 1e-6;
+    return RECT{ref.x + static_cast<LONG>(std::floor(minX + kRound)), ref.y + static_cast<LONG>(std::floor(minY + kRound)),
+                ref.x + static_cast<LONG>(std::ceil(maxX - kRound)), ref.y + static_cast<LONG>(std::ceil(maxY - kRound))};
+}
+
 std::vector<int> FontEngine::GetAdvances(const LOGFONT& lf, const std::string& raw) {
     std::vector<int> adv;
     const std::string text = Utf8Sanitize(raw);

@@ -62,6 +62,9 @@ public:
     SIZE MeasureText(const LOGFONT& lf, const std::string& text);
     // Advance of each character (code point) of UTF-8 text, pixels, summing to the width.
     std::vector<int> GetAdvances(const LOGFONT& lf, const std::string& text);
+    // The device pixels a line of text of the given advance width covers when written at ref with
+    // the alignment align, turned by the font's escapement about ref: the bounds a metafile records.
+    RECT TextBounds(const LOGFONT& lf, UINT align, POINT ref, int width);
 
     // Lays out DrawText: lines, their positions in rect and the height of the text (for
     // DT_VCENTER and DT_BOTTOM the offset from rect->top to the text's bottom, as the platform

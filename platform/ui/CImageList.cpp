@@ -8,8 +8,13 @@
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 namespace {
-std::map<UINT, HBITMAP>& Bitmaps() {
-    static auto* m = new std::map<UINT, HBITMAP>;
+// A registered bitmap, or the maker of one not made yet.
+struct ImageListBitmap {
+    HBITMAP hBitmap = nullptr;
+    HBITMAP (*pfnMake)() = nullptr;
+};
+std::map<UINT, ImageListBitmap>& Bitmaps() {
+    static auto* m = new std::map<UINT, ImageListBitmap>;
     return *m;
 }
 uintptr_t g_nextList = 0x20000;
@@ -24,7 +29,13 @@ int ImagesIn(CBitmap* pbm, int cx) {
 
 BOOL RegisterImageListBitmap(UINT nIDBitmap, HBITMAP hBitmap) {
     if (!hBitmap) return FALSE;
-    Bitmaps()[nIDBitmap] = hBitmap;
+    Bitmaps()[nIDBitmap] = {hBitmap, nullptr};
+    return TRUE;
+}
+
+BOOL RegisterImageListBitmap(UINT nIDBitmap, HBITMAP (*pfnMake)()) {
+    if (!pfnMake) return FALSE;
+    Bitmaps()[nIDBitmap] = {nullptr, pfnMake};
     return TRUE;
 }
 
@@ -52,7 +63,13 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
         ui::Error("Image list: bitmap resource %u is not registered.", nBitmapID);
         return FALSE;
     }
-    CBitmap* pbm = CBitmap::FromHandle(it->second);
+    ImageListBitmap& r = it->second;
+    if (!r.hBitmap && r.pfnMake) r.hBitmap = r.pfnMake();
+    if (!r.hBitmap) {
+        ui::Error("Image list: bitmap resource %u could not be made.", nBitmapID);
+        return FALSE;
+    }
+    CBitmap* pbm = CBitmap::FromHandle(r.hBitmap);
     BITMAP bm{};
     if (!pbm || !pbm->GetBitmap(&bm) || cx <= 0) return FALSE;
     if (!Create(cx, bm.bmHeight, ILC_COLOR24 | ILC_MASK, 0, nGrow)) return FALSE;

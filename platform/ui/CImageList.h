@@ -40,6 +40,10 @@ private:
     UINT m_nFlags;
 };
 
-// Bitmap resources image lists are made from, registered by the module's resources.
+// Bitmap resources image lists are made from, registered by the module's resources: the bitmap
+// itself, or its maker, called by the first image list made from it (a module registers its
+// resources when loaded, and a bitmap made then would load the drawing libraries for commands
+// that show no dialog). A maker's bitmap stays registered; a maker that makes none fails the list.
 BOOL RegisterImageListBitmap(UINT nIDBitmap, HBITMAP hBitmap);
+BOOL RegisterImageListBitmap(UINT nIDBitmap, HBITMAP (*pfnMake)());
 BOOL UnregisterImageListBitmap(UINT nIDBitmap);

@@ -307,19 +307,30 @@ TEST(PvxHostTest, HelperThreadsDrawTheOneThreadPicture) {
 }
 
 // Commands that make no film and draw no OpenGL load neither FFmpeg nor OpenGL: the hundred
-// libraries those bring are loaded at a film's or a GL view's first use. The loader's own account
-// of what it maps (LD_DEBUG) tells; the database library, always mapped, shows that it speaks.
+// libraries those bring are loaded at a film's or a GL view's first use; dxflib likewise with
+// the first DXF drawing, cairo with the first picture or font. The loader's own account of what
+// it maps (LD_DEBUG) tells; the database library, always mapped, shows that it speaks.
 TEST(PvxHostTest, CommandsLoadOnlyTheLibrariesTheyUse) {
-    const std::string out = hostrun::kTmp + "/maps_" + hostrun::kPid + ".bmp";
-    for (const std::string& args : {std::string("info"), "render --size 320x240 --out '" + out + "'"}) {
+    const std::string out = hostrun::kTmp + "/maps_" + hostrun::kPid;
+    const struct {
+        std::string args;
+        bool dxf;    // writes a DXF drawing
+        bool draws;  // draws a picture or measures texts
+    } rows[] = {{"info", false, false}, {"render --size 320x240 --out '" + out + ".bmp'", false, true},
+                {"figure 200 --out '" + out + ".dxf'", true, true}};
+    for (const auto& [args, dxf, draws] : rows) {
         SCOPED_TRACE(args);
         const std::string maps = testcmd::Output("LD_DEBUG=files '" + hostrun::kHost + "' " + args +
                                                  " 2>&1 >/dev/null | grep -o 'file=[^ ]*'");
         EXPECT_NE(maps.find("file=libsqlite3"), std::string::npos) << maps;
         for (const char* lib : {"libavcodec", "libavformat", "libavutil", "libswscale", "libOSMesa", "libGL"})
             EXPECT_EQ(maps.find(std::string("file=") + lib), std::string::npos) << lib << " mapped:\n" << maps;
+        EXPECT_EQ(maps.find("file=libdxflib") != std::string::npos, dxf) << maps;
+        EXPECT_EQ(maps.find("file=libcairo") != std::string::npos, draws) << maps;
     }
-    std::remove(out.c_str());
+    EXPECT_GT(hostrun::ReadFile(out + ".dxf").size(), 0u) << "the drawing was written";
+    std::remove((out + ".bmp").c_str());
+    std::remove((out + ".dxf").c_str());
 }
 
 }  // namespace

@@ -218,6 +218,25 @@ TEST(PvxHostShowTest, DeformationModeAndFramePagesDrawWhatTheRenderOfTheirModeDr
     }
 }
 
+// A page with its animation box on shows its still picture until a film is recorded: its
+// metafile is that picture, not an empty file.
+TEST(PvxHostShowTest, APageWithItsAnimationBoxOnExportsItsStillPicture) {
+    for (const char* page : {"show 7301", "show 7204"}) {
+        SCOPED_TRACE(page);
+        const std::string still = hostrun::kTmp + "/show_still_" + hostrun::kPid + ".emf";
+        const std::string plain = hostrun::kTmp + "/show_plain_" + hostrun::kPid + ".emf";
+        const hostrun::RunResult a = hostrun::RunHost(std::string(page) + " --set animation=1 --out '" + still + "'", "still");
+        ASSERT_EQ(a.code, 0) << a.err;
+        const hostrun::RunResult b = hostrun::RunHost(std::string(page) + " --out '" + plain + "'", "plain");
+        ASSERT_EQ(b.code, 0) << b.err;
+        const std::string drawn = hostrun::ReadFile(plain);
+        EXPECT_GT(drawn.size(), 10000u);
+        EXPECT_TRUE(hostrun::ReadFile(still) == drawn) << "the still picture's metafile differs from the page's";
+        std::remove(still.c_str());
+        std::remove(plain.c_str());
+    }
+}
+
 // The node query writes the node's displacement into the message window, with three-digit
 // exponents; text that is no node reports nothing.
 TEST(PvxHostShowTest, NodeQueryReportsTheNodesDisplacement) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,87 @@ void CountOverlaps(const std::string& emf, int& texts, int& pairs, bool bRuns = 
         }
 }
 
+// Lines of a metafile (LineTo from the current point, edges of 16-bit polygons and polylines),
+// its texts' bounds, reference points, underline and the advance of each character; a count of
+// leaders (diagonal lines ending at an underlined text's reference point) running more than 2
+// pixels into another text (added to leaders), of texts sharing more than 2 pixels each way with a column's square
+// (a square polygon of 4 to 40 pixels, in a picture with leaders), and of negative numbers with a line within 2 pixels of
+// the middle band of their sign's cell.
+void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& signs) {
+    struct Text { int32_t box[4], ref[2]; bool bUnder; std::u16string s; std::vector<int32_t> dx; uint32_t esc; };
+    struct Seg { double ax, ay, bx, by; };
+    const std::string b = hostrun::ReadFile(emf);
+    std::vector<Text> texts;
+    std::vector<Seg> segs;
+    std::vector<std::array<int32_t, 4>> squares;
+    std::map<uint32_t, std::pair<bool, uint32_t>> fonts;  // underline, escapement
+    std::pair<bool, uint32_t> font{};
+    int32_t cur[2] = {};
+    auto u32 = [&](size_t at) { uint32_t v = 0; std::memcpy(&v, b.data() + at, 4); return v; };
+    for (size_t i = 0; i + 8 <= b.size();) {
+        const uint32_t type = u32(i), size = u32(i + 4);
+        if (size < 8 || i + size > b.size()) break;
+        if (type == 82) fonts[u32(i + 8)] = {b[i + 33] != 0, u32(i + 20)};
+        if (type == 37 && fonts.count(u32(i + 8))) font = fonts[u32(i + 8)];
+        if (type == 27) std::memcpy(cur, b.data() + i + 8, 8);
+        if (type == 54)
+            segs.push_back({double(cur[0]), double(cur[1]), double(int32_t(u32(i + 8))), double(int32_t(u32(i + 12)))}),
+                std::memcpy(cur, b.data() + i + 8, 8);
+        if (type == 86 || type == 87) {
+            std::vector<int16_t> v(2 * u32(i + 24));
+            std::memcpy(v.data(), b.data() + i + 28, 2 * v.size());
+            for (size_t k = 2; k < v.size(); k += 2) segs.push_back({double(v[k - 2]), double(v[k - 1]), double(v[k]), double(v[k + 1])});
+            const auto [x0, x1] = std::minmax({v[0], v[2], v[4], v[6]});
+            const auto [y0, y1] = std::minmax({v[1], v[3], v[5], v[7]});
+            if (type == 86 && v.size() == 8 && x1 - x0 >= 4 && x1 - x0 <= 40 && std::abs((x1 - x0) - (y1 - y0)) <= 2 &&
+                (v[0] == v[2]) != (v[1] == v[3]))
+                squares.push_back({x0, y0, x1, y1});
+        }
+        if (type == 84) {
+            Text t{{}, {}, font.first, std::u16string(u32(i + 44), u' '), std::vector<int32_t>(u32(i + 44)), font.second};
+            std::memcpy(t.box, b.data() + i + 8, 16), std::memcpy(t.ref, b.data() + i + 36, 8);
+            std::memcpy(t.s.data(), b.data() + i + u32(i + 48), 2 * t.s.size());
+            if (u32(i + 72)) std::memcpy(t.dx.data(), b.data() + i + u32(i + 72), 4 * t.dx.size());
+            texts.push_back(t);
+        }
+        i += size;
+    }
+    // Segment s runs into the rectangle (x0, y0)-(x1, y1): clipped, something is left.
+    auto runsInto = [](const Seg& s, double x0, double y0, double x1, double y1) {
+        double t0 = 0, t1 = 1;
+        const double dx = s.bx - s.ax, dy = s.by - s.ay;
+        for (auto [p, q] : {std::pair{-dx, s.ax - x0}, {dx, x1 - s.ax}, {-dy, s.ay - y0}, {dy, y1 - s.ay}}) {
+            if (p == 0 && q < 0) return false;
+            if (p != 0) (p < 0 ? t0 : t1) = p < 0 ? std::max(t0, q / p) : std::min(t1, q / p);
+        }
+        return x0 < x1 && y0 < y1 && t0 < t1;
+    };
+    bool bLed = false;  // the picture has leaders
+    for (const Seg& s : segs)
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const Text& t = texts[k];
+            const bool bEnds = std::abs(s.bx - t.ref[0]) <= 2 && std::abs(s.by - t.ref[1]) <= 2;
+            if (!t.bUnder || !bEnds || std::abs(s.bx - s.ax) < 4 || std::abs(s.by - s.ay) < 4) continue;
+            bLed = true;
+            for (size_t j = 0; j < texts.size(); ++j)
+                if (j != k && runsInto(s, texts[j].box[0] + 2, texts[j].box[1] + 2, texts[j].box[2] - 2, texts[j].box[3] - 2)) ++leaders;
+        }
+    for (const Text& t : texts) {
+        onSquares += bLed && std::any_of(squares.begin(), squares.end(), [&](const std::array<int32_t, 4>& q) {
+            return std::min(t.box[2], q[2]) - std::max(t.box[0], q[0]) > 2 && std::min(t.box[3], q[3]) - std::max(t.box[1], q[1]) > 2;
+        });
+        const size_t first = t.s.find_first_not_of(u' ');
+        if (first == std::u16string::npos || t.s[first] != u'-' || (t.esc != 0 && t.esc != 900)) continue;
+        const double from = std::accumulate(t.dx.begin(), t.dx.begin() + first, 0.0), to = from + t.dx[first], h = t.esc ? t.box[2] - t.box[0] : t.box[3] - t.box[1];
+        // The sign's middle band, grown by the 2 pixels a line must keep from it.
+        const double a0 = 0.35 * h - 2, a1 = 0.65 * h + 2;
+        signs += std::any_of(segs.begin(), segs.end(), [&](const Seg& s) {
+            return t.esc ? runsInto(s, t.box[0] + a0, t.box[3] - to - 2, t.box[0] + a1, t.box[3] - from + 2)
+                         : runsInto(s, t.box[0] + from - 2, t.box[1] + a0, t.box[0] + to + 2, t.box[1] + a1);
+        });
+    }
+}
+
 TEST(StoreyOption, AcrossTheDrawingCommands) {
     const std::string db = "--db '" + hostrun::SamplePath() + "' ";
     const std::string out = hostrun::kTmp + "/storey_" + hostrun::kPid;
@@ -102,6 +184,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         bool bApart = false;  // at the --size it names, no pair of its texts crowds (one per 50)
         bool bRuns = false;   // at the size taken, no pair of its texts runs together either (one per 50)
         bool bOffMarks = false;  // no number stands on a support marker
+        bool bLinesClear = false;  // no leader through a text, no text on a column's square, no sign on a line
     } rows[] = {
         {"info lists the storeys", "info --verbose", "", 0, "Storey 2: level 7.2 m, 83 members", false},
         {"render, one storey", "render --mode 7 --load DL --storey 3", "bmp", 0, "storey 3 at 10.8 m (65 of 245 members)", true},
@@ -111,7 +194,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "emf", 0, "; grown from 1024x768, where", false, "", nullptr, false, true},
         {"a crowded plan grows", "export --mode 0 --component FZ --view plan --storey 0", "emf", 0,
          "grown from 1024x768", false, "", nullptr, false, true},
-        {"no larger than 4096", "design 21 --view iso", "emf", 0, "x3071, iso view", false},
+        {"no larger than 4096", "design 21 --view iso", "emf", 0, "4096x3072, iso view", false},
         {"a shared cut value once", "show 7204 --cut 0,5,30,5 --set cut=1", "emf", 0, "Wrote", false, "", nullptr, false,
          true},
         {"show 7302 in plan", "show 7302 --load DL --set values=1 --view plan --storey 3", "emf", 0, "storey 3 at 10.8 m", false},
@@ -119,6 +202,8 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "labels of 20 columns, 31 beams, 0 wall beams, 1 walls", false, "", nullptr, false, true},
         {"design 21, turned lines apart", "design 21 --storey 3", "emf", 0, "storey 3 at 10.8 m", false, "", nullptr,
          false, true},
+        {"design 21, leaders and squares clear", "design 21 --storey 2", "emf", 0, "storey 2", false, "", nullptr, false,
+         false, false, true},
         {"design 28", "design 28 --storey 2", "emf", 0, "labels of 22 columns", false, "", nullptr, false, true},
         {"design 42, the host's base list", "design 42 --load DL --storey 2", "bmp", 0, "of 2 columns standing on", false},
         {"design 42 names its load", "design 42 --load LL --storey 2", "bmp", 0,
@@ -169,9 +254,24 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 10", "export --mode 10 --view plan --option numbers=1 --storey 3", "emf", 0, "storey 3", false, "--storey 0"},
         {"mode 6, end values at shared nodes", "export --mode 6 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
+        {"mode 6, signs off the members", "export --mode 6 --view plan --option numbers=1 --storey 2", "emf", 0,
+         "storey 2", false, "", nullptr, false, false, false, true},
         {"mode 7 at the size given, apart at the size named",
-         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 1024x768", "emf", 0,
+         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 800x600", "emf", 0,
          "stand apart at --size", false, "", nullptr, true},
+        // Counted as text_measure.py counts the files written: the legend's texts too, numbers on
+        // two markers covering over a twentieth of them together; with --size the Wrote line says so.
+        {"reactions crowded at the size given, counted as written",
+         "export --mode 0 --view plan --storey 0 --option numbers=1 --component FXYZ --size 1024x768", "emf", 0,
+         "; 366 pairs of its 248 texts stand over each other or run together at 1024x768 (178 of them numbers on a "
+         "marker); they stand apart at --size ", false, "", nullptr, true},
+        // A wall panel's story shear stood at its edge, on the column's value there.
+        {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
+         "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
+        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them.
+        {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
+         "; 2750 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
+         false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
         // Only the storey's walls are numbered: -67.500 is a wall's of storey 2.
@@ -230,6 +330,12 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
             EXPECT_EQ(outside, 0) << "texts cut at the picture's edge";
             if (r.bOffMarks) {
                 EXPECT_EQ(onMarks, 0) << texts << " texts";
+            }
+            if (r.bLinesClear) {
+                int leaders = 0, onSquares = 0, signs = 0;
+                CountLineFaults(file, leaders, onSquares, signs);
+                EXPECT_EQ(leaders + onSquares + signs, 0) << leaders << " leaders through texts, " << onSquares
+                                                          << " texts on squares, " << signs << " signs on lines";
             }
             if (r.lacks) {
                 EXPECT_EQ(mine.find(r.lacks), std::string::npos) << mine;

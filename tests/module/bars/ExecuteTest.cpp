@@ -501,12 +501,14 @@ TEST_F(BarFixture, AnimationIsDrawnAsAStillAndItsModeEnteredAgain) {
     const auto& calls = EngineCallLog::Calls();
     const auto exit = std::find(calls.begin(), calls.end(), "CAnimationEngine::ExitAnimationMode");
     const auto enter = std::find(calls.begin(), calls.end(), "CAnimationEngine::EnterAnimationMode");
-    const auto render = std::find(calls.begin(), calls.end(), "I_PVXModel::PVXRender");
     ASSERT_NE(enter, calls.end());
     EXPECT_LT(exit, enter);
-    EXPECT_LT(enter, render);
-    EXPECT_EQ(Model().m_bAnimation, 1) << "set again after the still";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "I_PVXModel::PVXRender"), 0) << "the still waits for the paint";
+    EXPECT_FALSE(Ctrl()->IsImageValid());
     EXPECT_EQ(Model().m_AnimationEngine.m_bAnimationMode, 1);
+    Model().PV_OnRedrawOnly();  // the view's paint of an invalid image
+    EXPECT_EQ(Model().m_bStillPictureDue, 0) << "the paint drew the still";
+    EXPECT_EQ(Model().m_bAnimation, 1) << "set again after the still";
 
     // With the view's state flag set the mode is not entered again.
     m_pView->m_nViewState = 1;

@@ -351,6 +351,7 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
     LOGFONT lf{};
     lf.lfHeight = -12;
     const int L = FontEngine::Instance().MeasureText(lf, "29.137").cx, h = FontEngine::Instance().MeasureText(lf, "2").cy;
+    const int hv = 3 * L * h / 160;
     struct Row {
         const char* label;
         std::vector<std::array<int, 3>> texts;  // left, top, escapement
@@ -362,11 +363,16 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
         {"turned 30, stacked 1.3 heights across", {{300, 300, 300}, {300 + 13 * h / 20, 300 + 113 * h / 100, 300}}, {}, 0, 0},
         {"on a marker 4 heights wide (over the 3 once taken, under a tenth of 600 px)", {{300, 300, 0}},
          {CRect(290, 270, 290 + 4 * h, 270 + 4 * h)}, 1, 1},
+        // Each covers 2 x hv of the L x h box, near 3/80 of it: under a twentieth alone, over it together.
+        {"between two markers, each under a twentieth", {{300, 300, 0}},
+         {CRect(297, 300, 302, 300 + hv), CRect(298 + L, 300, 303 + L, 300 + hv)}, 1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         const ViewTextCrowding c = MeasureViewTextCrowding(M(), [&](CDC* pDC) {
-            M().m_arrSymbolBoxes = r.symbols;
+            CBrush yellow(RGB(255, 255, 128));
+            CSelectScope<CBrush> fill(pDC, &yellow);
+            for (const CRect& q : r.symbols) pDC->Rectangle(&q);
             for (const auto& [x, y, tenths] : r.texts) {
                 LOGFONT turned = lf;
                 turned.lfEscapement = tenths;

@@ -401,8 +401,9 @@ TEST_F(FigureTextTest, AnchorKindsAndMoveInfo) {
 }  // namespace
 
 // A text that would cover another moves by the first offset that clears it: the room keeps the
-// texts drawn so far (a tenth of the smaller box shared is a clash; with a line gap of one
-// height, two texts sharing over half a height across and less than a height apart along).
+// texts drawn so far (a tenth of the smaller box shared is a clash, of two crossing texts a tenth
+// of their heights' square; with a line gap of one height, two texts sharing over half a height
+// across and less than a height apart along) and the symbols kept off.
 TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
     struct Row {
         const char* label;
@@ -412,6 +413,8 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         double endX, endY;       // where it stands afterwards
         double gap = 0.0;        // the room's line gap, in heights
         double angle = 0.0;      // of both texts, degrees
+        double turnB = 0.0;      // BBBB's own turn besides
+        double pileX = -1.0;     // when >= 0, a circle (r 0.3) kept off at (pileX, 0.5)
     } rows[] = {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
@@ -428,6 +431,9 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
          1.0},
         // Turned up, AAAA spans y 0 to 2.4 along x -1 to 0: BBBB 0.3 above its end reads on with it.
         {"upright texts: end to end on their line", 0, 2.7, {{0, 1}}, TRUE, 0, 3.7, 1.0, 90.0},
+        // Upright, BBBB spans x 2.2 to 3.2: it crosses AAAA's end by 0.2 x 1, under a tenth of it.
+        {"crossing: a tenth of the heights' square shared", 3.2, -1, {{1, 0}}, TRUE, 4.2, -1, 0.0, 0.0, 90.0},
+        {"over a kept symbol: off it", 5, 0, {{0.5, 0}, {0, 1.5}}, TRUE, 5, 1.5, 0.0, 0.0, 0.0, 6.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -436,8 +442,12 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         CFVDTextRoom room;
         room.SetLineGap(r.gap);
         room.Collect(d);
+        if (r.pileX >= 0.0) {
+            d.DrawCircle(r.pileX, 0.5, 0.0, 0.3);
+            room.KeepOffSymbols(d, {d.GetCurrentLayer()});
+        }
         CArray<long> ids;
-        ids.Add(d.DrawText("BBBB", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle));
+        ids.Add(d.DrawText("BBBB", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
         EXPECT_EQ(room.Place(d, ids, r.offsets), r.clear);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].x, r.endX, 1e-12);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].y, r.endY, 1e-12);

@@ -93,9 +93,9 @@ TEST(HostInfo, ReportsTheModuleAndFailsClearlyWithoutIt) {
     std::remove(text.c_str());
 }
 
-// The commands that work out no plan areas and write no metafile never map GEOS or libUEMF,
-// which are opened at their first use.
-TEST(HostInfo, PrintingCommandsMapNoGeosOrUemf) {
+// The commands that work out no plan areas, write no metafile or DXF drawing and draw nothing
+// never map GEOS, libUEMF, dxflib or cairo, which are opened at their first use.
+TEST(HostInfo, PrintingCommandsMapNoLibraryOpenedAtFirstUse) {
     const std::string db = kTmp + "geos_project.pvxdb";
     {
         PostDBBuilder b;
@@ -118,6 +118,8 @@ TEST(HostInfo, PrintingCommandsMapNoGeosOrUemf) {
         EXPECT_NE(run.err.find("libpvx_host"), std::string::npos) << "the loader reported nothing";
         EXPECT_EQ(run.err.find("libgeos"), std::string::npos);
         EXPECT_EQ(run.err.find("libuemf"), std::string::npos);
+        EXPECT_EQ(run.err.find("libdxflib"), std::string::npos);
+        EXPECT_EQ(run.err.find("libcairo"), std::string::npos);
     }
     std::remove(db.c_str());
 }

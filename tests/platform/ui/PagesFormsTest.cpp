@@ -206,5 +206,23 @@ TEST_F(UiTest, ProgressBarAndImageList) {
     EXPECT_EQ(nullptr, list.SetImageList(&images, LVSIL_SMALL));
     EXPECT_EQ(&images, list.GetImageList(LVSIL_SMALL));
     UnregisterImageListBitmap(10597);
+    // A bitmap registered by its maker is made by the first list that asks, once; a maker that
+    // makes none fails the list.
+    static int made = 0;
+    static CBitmap late;
+    ASSERT_TRUE(RegisterImageListBitmap(10598, +[]() -> HBITMAP {
+        ++made;
+        return late.CreateBitmap(16 * 3, 15, 1, 32, nullptr) ? static_cast<HBITMAP>(late) : nullptr;
+    }));
+    ASSERT_TRUE(RegisterImageListBitmap(10599, +[]() -> HBITMAP { return nullptr; }));
+    CImageList first, second, none;
+    EXPECT_EQ(0, made) << "made by a list, not by its registration";
+    ASSERT_TRUE(first.Create(10598, 16, 1, RGB(255, 0, 255)));
+    ASSERT_TRUE(second.Create(10598, 16, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(3, second.GetImageCount());
+    EXPECT_EQ(1, made);
+    EXPECT_FALSE(none.Create(10599, 16, 1, RGB(255, 0, 255)));
+    UnregisterImageListBitmap(10598);
+    UnregisterImageListBitmap(10599);
     host.DestroyWindow();
 }
