@@ -5,21 +5,19 @@
 //   FigureListVsInfo        figure --list at 100,000 plates over info of the same project (<= 1.1)
 //   InfoVsEmpty             info of the sample over an empty program linked against the same
 //                           libraries that loads the module (info itself <= 50 ms)
-//   RenderGrowth            render minus info per added plate from 100,000 to 400,000 plates
-//                           over the same from 10,000 to 100,000 (<= 1.2)
+//   RenderGrowth/0, /2      render minus info per added plate from 100,000 to 400,000 plates
+//                           over the same from 10,000 to 100,000 (<= 1.2); /0 the plain model,
+//                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080
 // PVX_BENCH_BASE=<build dir with bin/ and lib/> times that build too, alternated with this one:
-// base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info).
+// base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info), or its
+// own growth ratio (RenderGrowth).
 // PVX_BENCH_RUNS sets the rounds of each pair (default 9).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +26,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/ProcessTiming.h"
 
 namespace {
 
@@ -92,31 +90,10 @@ const Build& Ours() {
     return b;
 }
 
-// Runs argv with the build's libraries first, output discarded; its wall time in ms, or -1
-// when it did not end with 0.
+// Runs args with the build's libraries first, output discarded; its wall time in ms, or -1 when
+// it did not end with 0.
 double TimeRun(const std::string& lib, const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LD_LIBRARY_PATH=", 0) != 0) env.push_back(*e);
-    env.push_back("LD_LIBRARY_PATH=" + lib);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    return pvxbench::TimeProcess(args, {"LD_LIBRARY_PATH=" + lib});
 }
 
 double Host(const Build& b, const std::string& db, std::vector<std::string> args) {
@@ -137,12 +114,6 @@ const std::string& Project(long plates) {
     return made.emplace(plates, path).first->second;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Times each command once per round, in turn, for the given rounds; their medians in ms. A
 // failed command fails the benchmark.
 std::vector<double> Alternate(benchmark::State& state, const std::vector<std::function<double()>>& cmds) {
@@ -157,7 +128,7 @@ std::vector<double> Alternate(benchmark::State& state, const std::vector<std::fu
             times[i].push_back(ms);
         }
     std::vector<double> medians;
-    for (auto& t : times) medians.push_back(Median(t));
+    for (auto& t : times) medians.push_back(pvxbench::Median(t));
     return medians;
 }
 
@@ -230,27 +201,43 @@ void InfoVsEmpty(benchmark::State& state) {
 
 void RenderGrowth(benchmark::State& state) {
     const long sizes[] = {10000, 100000, 400000};
-    const std::string out = TmpFile("render.bmp");
+    std::vector<std::string> args = {"render", "--size", "1920x1080", "--out", TmpFile("render.bmp")};
+    if (state.range(0) == 2) args.insert(args.end(), {"--mode", "2", "--component", "DZ"});
+    std::vector<const Build*> builds = {&Ours()};
+    if (Base()) builds.push_back(Base());
     std::vector<std::function<double()>> cmds;
-    for (long n : sizes) {
-        const std::string& db = Project(n);
-        cmds.push_back([&db] { return Host(Ours(), db, {"info"}); });
-        cmds.push_back([&db, &out] { return Host(Ours(), db, {"render", "--size", "1920x1080", "--out", out}); });
-    }
+    for (const Build* b : builds)
+        for (long n : sizes) {
+            const std::string& db = Project(n);
+            cmds.push_back([b, &db] { return Host(*b, db, {"info"}); });
+            cmds.push_back([b, &db, &args] { return Host(*b, db, args); });
+        }
+    // Per added plate, in us, from 10,000 to 100,000 and from 100,000 to 400,000 plates, of the
+    // build whose times start at m[6 * b].
+    const auto perPlate = [](const std::vector<double>& m, size_t b) {
+        const double* t = &m[6 * b];
+        const double r10 = t[1] - t[0], r100 = t[3] - t[2], r400 = t[5] - t[4];
+        return std::pair(1000 * (r100 - r10) / static_cast<double>(Plates(100000) - Plates(10000)),
+                         1000 * (r400 - r100) / static_cast<double>(Plates(400000) - Plates(100000)));
+    };
     for (auto _ : state) {
         const std::vector<double> m = Alternate(state, cmds);
-        const double r10 = m[1] - m[0], r100 = m[3] - m[2], r400 = m[5] - m[4];
-        const double perLow = (r100 - r10) / static_cast<double>(Plates(100000) - Plates(10000));
-        const double perHigh = (r400 - r100) / static_cast<double>(Plates(400000) - Plates(100000));
-        state.counters["us_per_plate_10k_100k"] = perLow * 1000;
-        state.counters["us_per_plate_100k_400k"] = perHigh * 1000;
-        state.counters["ratio"] = perHigh / perLow;
+        const auto [low, high] = perPlate(m, 0);
+        state.counters["us_per_plate_10k_100k"] = low;
+        state.counters["us_per_plate_100k_400k"] = high;
+        state.counters["ratio"] = high / low;
+        if (Base()) {
+            const auto [baseLow, baseHigh] = perPlate(m, 1);
+            state.counters["base_us_per_plate_10k_100k"] = baseLow;
+            state.counters["base_us_per_plate_100k_400k"] = baseHigh;
+            state.counters["base_ratio"] = baseHigh / baseLow;
+        }
     }
 }
 
 BENCHMARK(FigureLinear)->Arg(511)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FigureListVsInfo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoVsEmpty)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderGrowth)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

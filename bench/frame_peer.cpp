@@ -13,6 +13,12 @@
 // it, the view fitted, the engine's data and the render. BM_VtkBandedFirstFrame: the filter's
 // update, the first render of a new offscreen render window of the same size (window, context
 // and shaders made inside the timing) and its read-back.
+// Ratios timed in one run, each pair alternated round by round (PVX_BENCH_RUNS rounds, default
+// 5) and reported as the ratio of medians: BM_FirstFrameRatio, ours (`pvxhost render --mode 2
+// --component DZ` minus `pvxhost info` of the same project, 1920x1080) over VTK's first frame,
+// each in a fresh process (this program run again for VTK's side, the field handed over in a
+// file; PVX_BENCH_BASE=<build dir with bin/> times that build's pvxhost too: base_ratio);
+// BM_WarmFrameRatio, our warm frame over VTK's warm frame.
 // The VTK timings exist only when the build found VTK (libvtk9-dev: scripts/bench.sh installs
 // it) and an X display is there (xvfb-run); VTK is never part of the module or pvxhost.
 // Both sides take as many threads: LP_NUM_THREADS, which Mesa's software renderer and our face
@@ -20,7 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,6 +38,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/ProcessTiming.h"
 
 #ifdef PVX_HAVE_VTK
 #include <vtkActor.h>
@@ -50,6 +61,9 @@
 #endif
 
 namespace {
+
+using pvxbench::Median;
+using pvxbench::TimeProcess;
 
 constexpr long kPlates = 100000;
 
@@ -137,8 +151,13 @@ struct ProjectFile {
     ProjectFile() {
         const char* t = getenv("TMPDIR");
         path = std::string(t && *t ? t : "/tmp") + "/bench_frame_peer_" + std::to_string(getpid()) + ".pvxdb";
-        const std::string cmd = "'" + pvxbench::ProgramDir() + "/pvxhost' --quiet make-sample --size " +
-                                std::to_string(kPlates) + " --out '" + path + "' >/dev/null";
+        std::string cmd = "'";
+        cmd += pvxbench::ProgramDir();
+        cmd += "/pvxhost' --quiet make-sample --size ";
+        cmd += std::to_string(kPlates);
+        cmd += " --out '";
+        cmd += path;
+        cmd += "' >/dev/null";
         if (std::system(cmd.c_str()) != 0) path.clear();
     }
     ~ProjectFile() {
@@ -146,8 +165,33 @@ struct ProjectFile {
     }
 };
 
-void BM_Mode2FirstFrame(benchmark::State& state) {
+const ProjectFile& SampleFile() {
     static ProjectFile file;
+    return file;
+}
+
+int Runs() {
+    const char* r = getenv("PVX_BENCH_RUNS");
+    return r && atoi(r) > 0 ? atoi(r) : 5;
+}
+
+// The commands of a pair (or more) timed once per round, in turn; their medians in ms, or
+// nothing when one failed.
+std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds) {
+    std::vector<std::vector<double>> times(cmds.size());
+    for (int r = 0; r < Runs(); ++r)
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const double ms = cmds[i]();
+            if (ms < 0) return {};
+            times[i].push_back(ms);
+        }
+    std::vector<double> medians;
+    for (auto& t : times) medians.push_back(Median(t));
+    return medians;
+}
+
+void BM_Mode2FirstFrame(benchmark::State& state) {
+    const ProjectFile& file = SampleFile();
     Setup* s = GetSetup();
     if (file.path.empty() || !s) return state.SkipWithError("the sample project could not be made");
     for (auto _ : state) {
@@ -287,6 +331,174 @@ void BM_VtkBandedFirstFrame(benchmark::State& state) {
     state.counters["plates"] = static_cast<double>(f.cells.size());
 }
 BENCHMARK(BM_VtkBandedFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The field in a file, as this program run again reads it for VTK's first frame.
+constexpr const char* kChildTimeEnv = "PVX_FRAME_PEER_TIME_FILE";
+constexpr const char* kChildFieldEnv = "PVX_FRAME_PEER_FIELD_FILE";
+
+template <class V> void WriteVector(std::ofstream& out, const V& v) {
+    const size_t n = v.size();
+    out.write(reinterpret_cast<const char*>(&n), sizeof n);
+    out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(n * sizeof(v[0])));
+}
+template <class V> bool ReadVector(std::ifstream& in, V& v) {
+    size_t n = 0;
+    if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n > (size_t{1} << 32)) return false;
+    v.resize(n);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * sizeof(v[0]))));
+}
+
+bool WriteField(const Field& f, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    WriteVector(out, f.xyz);
+    WriteVector(out, f.dz);
+    std::vector<int> cells;  // corner count, then the corners, per cell
+    for (const auto& c : f.cells) {
+        cells.push_back(static_cast<int>(c.size()));
+        cells.insert(cells.end(), c.begin(), c.end());
+    }
+    WriteVector(out, cells);
+    const double scale[3] = {f.lo, f.hi, static_cast<double>(f.bands)};
+    out.write(reinterpret_cast<const char*>(scale), sizeof scale);
+    return static_cast<bool>(out);
+}
+
+bool ReadFieldFile(const std::string& path, Field& f) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int> cells;
+    double scale[3];
+    if (!ReadVector(in, f.xyz) || !ReadVector(in, f.dz) || !ReadVector(in, cells) ||
+        !in.read(reinterpret_cast<char*>(scale), sizeof scale))
+        return false;
+    for (size_t i = 0; i < cells.size(); i += 1 + static_cast<size_t>(cells[i]))
+        f.cells.emplace_back(cells.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             cells.begin() + static_cast<std::ptrdiff_t>(i) + 1 + cells[i]);
+    f.lo = scale[0];
+    f.hi = scale[1];
+    f.bands = static_cast<int>(scale[2]);
+    return true;
+}
+
+// This program run again: VTK's first frame of the field in the file, its ms written to the
+// time file.
+void VtkFreshChild(benchmark::State& state) {
+    Field f;
+    if (!ReadFieldFile(getenv(kChildFieldEnv), f)) return state.SkipWithError("the field file could not be read");
+    vtkSmartPointer<vtkPolyData> plates = MakePlates(f);
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        VtkFrame frame(plates, f);
+        benchmark::DoNotOptimize(frame.picture->GetOutput()->GetScalarPointer());
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    std::ofstream(getenv(kChildTimeEnv)) << ms << "\n";
+}
+[[maybe_unused]] const bool g_bChild = [] {
+    if (getenv(kChildTimeEnv) && getenv(kChildFieldEnv))
+        benchmark::RegisterBenchmark("VtkFreshChild", VtkFreshChild)->Iterations(1)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// A file of this run, removed when it ends.
+struct TempPath {
+    std::string path;
+    explicit TempPath(const char* what) {
+        const char* t = getenv("TMPDIR");
+        path = std::string(t && *t ? t : "/tmp") + "/bench_frame_peer_" + std::to_string(getpid()) + what;
+    }
+    ~TempPath() { std::remove(path.c_str()); }
+};
+
+void BM_FirstFrameRatio(benchmark::State& state) {
+    if (getenv(kChildTimeEnv)) return state.SkipWithError("a child run times only VTK's frame");
+    if (const char* e = VtkSetupError()) return state.SkipWithError(e);
+    const ProjectFile& file = SampleFile();
+    if (file.path.empty()) return state.SkipWithError("the sample project could not be made");
+    const TempPath field(".field"), time(".ms"), picture(".bmp");
+    if (!WriteField(GetSetup()->field, field.path)) return state.SkipWithError("the field file could not be written");
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0) return state.SkipWithError("this program's path is unknown");
+    const std::string program(self, static_cast<size_t>(n)), host = pvxbench::ProgramDir() + "/pvxhost";
+    const char* base = getenv("PVX_BENCH_BASE");
+    const std::string baseHost = base && *base ? std::string(base) + "/bin/pvxhost" : "";
+    const auto run = [&](const std::string& program, std::vector<std::string> args) {
+        args.insert(args.begin(), {program, "--quiet", "--db", file.path});
+        return TimeProcess(args);
+    };
+    const std::vector<std::string> render = {"render", "--mode", "2", "--component", "DZ", "--size",
+                                             std::to_string(pvxbench::kWidth) + "x" + std::to_string(pvxbench::kHeight),
+                                             "--out", picture.path};
+    const auto vtk = [&]() -> double {
+        std::remove(time.path.c_str());
+        if (TimeProcess({program, "--benchmark_filter=^VtkFreshChild/"},
+                        {std::string(kChildTimeEnv) + "=" + time.path, std::string(kChildFieldEnv) + "=" + field.path}) < 0)
+            return -1;
+        double ms = -1;
+        std::ifstream(time.path) >> ms;
+        return ms;
+    };
+    std::vector<std::function<double()>> cmds = {[&] { return run(host, {"info"}); }, [&] { return run(host, render); },
+                                                 vtk};
+    if (!baseHost.empty()) {
+        cmds.push_back([&] { return run(baseHost, {"info"}); });
+        cmds.push_back([&] { return run(baseHost, render); });
+    }
+    for (auto _ : state) {
+        const std::vector<double> m = Alternate(cmds);
+        if (m.empty()) return state.SkipWithError("a command failed");
+        state.counters["ours_ms"] = m[1] - m[0];
+        state.counters["vtk_ms"] = m[2];
+        state.counters["ratio"] = (m[1] - m[0]) / std::max(1e-3, m[2]);
+        if (!baseHost.empty()) {
+            state.counters["base_ms"] = m[4] - m[3];
+            state.counters["base_ratio"] = (m[4] - m[3]) / std::max(1e-3, m[2]);
+        }
+    }
+}
+BENCHMARK(BM_FirstFrameRatio)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Warm against warm: in each round a few frames of ours, then as many of VTK's.
+void BM_WarmFrameRatio(benchmark::State& state) {
+    if (getenv(kChildTimeEnv)) return state.SkipWithError("a child run times only VTK's frame");
+    if (const char* e = VtkSetupError()) return state.SkipWithError(e);
+    Setup* s = GetSetup();
+    I_PVXModel& m = s->Model();
+    vtkSmartPointer<vtkPolyData> plates = MakePlates(s->field);
+    VtkFrame frame(plates, s->field);
+    constexpr int kFrames = 3;
+    const auto timed = [](auto&& draw) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) draw();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
+    };
+    bool ok = true;
+    const auto ours = [&] {
+        return timed([&] {
+            pvxbench::StartDispContour(m, 0);
+            ok = ok && m.m_pDeformEngine->InitEngine();
+            m.PVXRender();
+            benchmark::DoNotOptimize(s->Ctrl()->IsImageValid());
+        });
+    };
+    const auto vtk = [&] {
+        return timed([&] {
+            frame.Again();
+            benchmark::DoNotOptimize(frame.picture->GetOutput()->GetScalarPointer());
+        });
+    };
+    ours();  // each side warm before the rounds
+    vtk();
+    for (auto _ : state) {
+        const std::vector<double> t = Alternate({ours, vtk});
+        if (!ok || t.empty()) return state.SkipWithError("no displacement data");
+        state.counters["ours_ms"] = t[0];
+        state.counters["vtk_ms"] = t[1];
+        state.counters["ratio"] = t[0] / std::max(1e-3, t[1]);
+    }
+}
+BENCHMARK(BM_WarmFrameRatio)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace

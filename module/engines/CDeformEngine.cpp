@@ -17,6 +17,7 @@
 #include "module/model/I_PVXModel.h"
 #include "module/model/PVXModes.h"
 #include "platform/ui/CWaitCursor.h"
+#include "platform/afx/WorkCrew.h"
 #include "platform/ui/CWinApp.h"
 #include "module/contour/KeyedExtremes.h"
 

@@ -37,6 +37,7 @@ class CDC;
 class CDataBase;
 class CPlotDeformEng;
 class CPVXAttrCtrl;
+class WorkCrew;
 struct T_CFMO_D;
 
 // Per-face arrays of doubles handed out beside a shape (owned; freed with FreeValueLists).
@@ -251,6 +252,10 @@ public:
     int BeginPlotEng(CDC* pDC) override;
     int EndPlotEng() override;
     CPlotDeformEng* GetPlotEngine() const;
+    // Helper threads that cut the bands of large members' faces: made at the first ask and kept
+    // from frame to frame (made again when the threads the process may use change, or when it
+    // has fewer than asked).
+    WorkCrew* BandCrew();
     int DrawBeamDfd();
     int DrawDispContourNew(CDC* pDC);
     int DrawDeformedShapeNew(CDC* pDC);
@@ -300,6 +305,8 @@ public:
     static constexpr UINT kMapBuckets = 10007;  // node and settlement maps
 
 private:
+    std::unique_ptr<WorkCrew> m_pBandCrew;
+    int m_nBandCrewAsked = 0;  // the helpers it was made for
     CDispRecords m_mapDisp;  // node displacement records
     // Moves on with every change of m_mapDisp; drawn from one counter for all engines, so two
     // engines' records never share a version.

@@ -16,6 +16,7 @@
 #include "module/model/CUtilFuncs.h"
 #include "module/model/I_PVXModel.h"
 #include "module/model/PVXModes.h"
+#include "platform/afx/WorkCrew.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/CClientDC.h"
@@ -621,6 +622,19 @@ int CDeformEngine::EndPlotEng() {
 }
 
 CPlotDeformEng* CDeformEngine::GetPlotEngine() const { return static_cast<CPlotDeformEng*>(m_pPlotEngine); }
+
+WorkCrew* CDeformEngine::BandCrew() {
+    // Made anew per frame, its threads' start and end (their stacks mapped and unmapped) took
+    // about a twentieth of a warm 100,000-plate frame.
+    const int asked = WorkThreads() - 1;
+    // A crew the system gave fewer threads than asked is asked again, as a new one would be.
+    if (!m_pBandCrew || asked != m_nBandCrewAsked || m_pBandCrew->Helpers() < asked) {
+        m_pBandCrew.reset();
+        m_pBandCrew = std::make_unique<WorkCrew>(asked);
+        m_nBandCrewAsked = asked;
+    }
+    return m_pBandCrew.get();
+}
 
 int CDeformEngine::DrawBeamDfd() {
     CPlotDeformEng* pPlot = GetPlotEngine();

@@ -466,8 +466,9 @@ public:
 
     FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr)
         : m_engine(engine), m_scale(scale), m_ctrl(*model.m_pPVXCtrl), m_terms(m_ctrl.MemPixelTerms()),
-          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(crew) {
+          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(crew), m_slots(SlotStore()) {
         m_s.Clear();
+        for (Slot& slot : m_slots) slot.Reset();
         if (m_crew)
             for (int i = 0; i < m_crew->Size(); ++i) m_cutters.push_back(std::make_unique<Cutter>(scale, model));
     }
@@ -583,6 +584,14 @@ private:
         std::atomic<size_t> next{0};
         std::function<void(int)> job;
         bool cutting = false;  // handed to the crew and not finished
+        // Emptied for a new batch; the lists keep their room.
+        void Reset() {
+            in.clear();
+            segs.clear();
+            faceLines.clear();
+            nPieces = 0;
+            cutting = false;
+        }
     };
     void StartCut(Slot& slot) {
         const size_t nFaces = slot.in.size();
@@ -646,6 +655,11 @@ private:
         thread_local Lists lists;
         return lists;
     }
+    using Slots = Slot[2];
+    [[gnu::noinline]] static Slots& SlotStore() {
+        thread_local Slots slots;
+        return slots;
+    }
     CEngineBase& m_engine;
     CContourEngine& m_scale;
     I_PVXCtrl& m_ctrl;
@@ -655,7 +669,7 @@ private:
     Lists& m_s;
     WorkCrew* m_crew;
     std::vector<std::unique_ptr<Cutter>> m_cutters;
-    Slot m_slots[2];
+    Slots& m_slots;  // kept from member to member and frame to frame, as m_s
     int m_cur = 0;  // the slot being gathered; the other is cut or empty
 };
 
@@ -730,14 +744,13 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
     // copy's edges go to another picture, face by face).
     // A member of more faces than a batch has its bands cut on helper threads as well; not while
     // a film records, whose encoder has a thread of its own (measured: helpers then slow it).
-    // The crew is made for the first such member and kept for the rest of the drawing.
+    // The crew is made for the first such member and kept by the engine from frame to frame.
     WorkCrew* crew = nullptr;
     std::optional<FaceBatch> batch;
     if (bPixelEdges && bBands && !bPreFill && bDistinct && m_pEngine->ListsGoToPixels(pDC)) {
         if (static_cast<size_t>(nFaces) > FaceBatch::kMaxFaces && WorkThreads() > 1 &&
             !m_pModel->m_AnimationEngine.m_bRecording) {
-            if (!m_pCrew) m_pCrew = std::make_unique<WorkCrew>(WorkThreads() - 1);
-            if (m_pCrew->Helpers() > 0) crew = m_pCrew.get();
+            if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
         }
         batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew);
     }
