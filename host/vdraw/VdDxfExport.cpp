@@ -23,6 +23,8 @@
 // (letters, digits, "_", "-", "$"): a caption that is not becomes "L<id>". $INSUNITS is 0
 // (unitless), so viewers do not scale the sheet to metres. Numbers are written without the
 // C library's locale (shortest round-trip form, "." as decimal point).
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -92,10 +94,23 @@ struct DxfLibrary {
     std::string why;  // why it could not be opened
 };
 
+// The DXF library's path: beside this library, named in full, since a dlopen made through a
+// sanitizer's interceptor does not search this library's run path.
+std::string DxfLibraryPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&DxfLibraryPath), &info) && info.dli_fname) {
+        const std::string self = info.dli_fname;
+        const size_t slash = self.find_last_of('/');
+        if (slash != std::string::npos) return self.substr(0, slash + 1) + "libpvx_dxf.so";
+    }
+    return "libpvx_dxf.so";
+}
+
 const DxfLibrary* OpenDxfLibrary(std::string& why) {
     static const DxfLibrary lib = [] {
         DxfLibrary l;
-        const char* soname = "libpvx_dxf.so";
+        const std::string path = DxfLibraryPath();
+        const char* soname = path.c_str();
         void* h = loadedlib::Open(soname, RTLD_NOW | RTLD_LOCAL, "DXF export", "pvx", l.why);
         bool ok = h != nullptr;
 #define PVX_DXF_RESOLVE(name) ok = ok && loadedlib::Resolve(h, "DXF export", soname, #name, l.name, l.why);
