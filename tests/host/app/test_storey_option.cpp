@@ -270,7 +270,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
         // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them.
         {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
-         "; 2750 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
+         "; 2545 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
          false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
