@@ -224,6 +224,18 @@ std::vector<Polygon2> MarkerShapes(const CRecordDC& dc) {
     return out;
 }
 
+// A recording DC of the picture's size: the label spacer keeps labels inside the DC's clip box, so
+// a recording of another size would place them otherwise than the picture written.
+bool CreatePictureDC(CRecordDC& dc, I_PVXModel& m) {
+    if (!dc.Create()) return false;
+    const CRect client = m.m_pPVXCtrl->GetClientRect();
+    if (client.Width() > 0 && client.Height() > 0) {
+        dc.SetDeviceCaps(HORZRES, client.Width());
+        dc.SetDeviceCaps(VERTRES, client.Height());
+    }
+    return true;
+}
+
 std::vector<const GdiRecord*> TextRecords(const CRecordDC& dc) {
     std::vector<const GdiRecord*> out;
     for (const char* op : {"TextOut", "ExtTextOut"})
@@ -273,7 +285,7 @@ double FitViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, size_t
     // takes up what the first left over.
     for (int pass = 0; pass < 3; ++pass) {
         CRecordDC dc;
-        if (!dc.Create()) break;
+        if (!CreatePictureDC(dc, m)) break;
         dc.KeepTextsOnly();
         if (!paint(&dc)) break;
         // A few pixels of the edge stay free, as a reader expects of a label.
@@ -328,7 +340,7 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const GViewCamera kept = cam;
         if (pass == 1) cam.Zoom(kHalfScale);
         CRecordDC dc;
-        const int created = dc.Create();
+        const int created = CreatePictureDC(dc, m);
         if (created) dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
         const int painted = created && paint(&dc);
         if (painted && legend) legend(&dc);
