@@ -447,7 +447,15 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const double du = (tb.cx - ta.cx) * ux + (tb.cy - ta.cy) * uy, dw = (tb.cx - ta.cx) * wx + (tb.cy - ta.cy) * wy;
         const double needU = 0.5 * (ta.len + tb.len) + kApartGap * h, needW = 0.5 * (ta.h + tb.h);
         const double vu = (b.vx - a.vx) * ux + (b.vy - a.vy) * uy, vw = (b.vx - a.vx) * wx + (b.vy - a.vy) * wy;
-        factors.push_back(std::min(grow(du, vu, needU), grow(dw, vw, needW)));
+        double factor = std::min(grow(du, vu, needU), grow(dw, vw, needW));
+        // Texts of different turns may overlap though their centres stand apart across a's line:
+        // such a pair is parted only where its centres stand their half diagonals apart.
+        if (!(factor > 1.0)) {
+            const double ex = tb.cx - ta.cx, ey = tb.cy - ta.cy, d = std::hypot(ex, ey);
+            const double vr = d > 0.0 ? ((b.vx - a.vx) * ex + (b.vy - a.vy) * ey) / d : std::hypot(b.vx - a.vx, b.vy - a.vy);
+            factor = grow(d, vr, 0.5 * (std::hypot(ta.len, ta.h) + std::hypot(tb.len, tb.h)));
+        }
+        factors.push_back(factor);
     };
     const double reach = kApartGap * (tallest + slack);
     // Centres of texts within reach stand at most 1.5 tallest heights apart: two rows on.
