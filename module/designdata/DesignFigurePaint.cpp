@@ -224,6 +224,18 @@ std::vector<Polygon2> MarkerShapes(const CRecordDC& dc) {
     return out;
 }
 
+// A recording DC of the picture's size: the label spacer keeps labels inside the DC's clip box, so
+// a recording of another size would place them otherwise than the picture written.
+bool CreatePictureDC(CRecordDC& dc, I_PVXModel& m) {
+    if (!dc.Create()) return false;
+    const CRect client = m.m_pPVXCtrl->GetClientRect();
+    if (client.Width() > 0 && client.Height() > 0) {
+        dc.SetDeviceCaps(HORZRES, client.Width());
+        dc.SetDeviceCaps(VERTRES, client.Height());
+    }
+    return true;
+}
+
 std::vector<const GdiRecord*> TextRecords(const CRecordDC& dc) {
     std::vector<const GdiRecord*> out;
     for (const char* op : {"TextOut", "ExtTextOut"})
@@ -273,7 +285,7 @@ double FitViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, size_t
     // takes up what the first left over.
     for (int pass = 0; pass < 3; ++pass) {
         CRecordDC dc;
-        if (!dc.Create()) break;
+        if (!CreatePictureDC(dc, m)) break;
         dc.KeepTextsOnly();
         if (!paint(&dc)) break;
         // A few pixels of the edge stay free, as a reader expects of a label.
@@ -328,7 +340,7 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const GViewCamera kept = cam;
         if (pass == 1) cam.Zoom(kHalfScale);
         CRecordDC dc;
-        const int created = dc.Create();
+        const int created = CreatePictureDC(dc, m);
         if (created) dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
         const int painted = created && paint(&dc);
         if (painted && legend) legend(&dc);
@@ -435,7 +447,15 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const double du = (tb.cx - ta.cx) * ux + (tb.cy - ta.cy) * uy, dw = (tb.cx - ta.cx) * wx + (tb.cy - ta.cy) * wy;
         const double needU = 0.5 * (ta.len + tb.len) + kApartGap * h, needW = 0.5 * (ta.h + tb.h);
         const double vu = (b.vx - a.vx) * ux + (b.vy - a.vy) * uy, vw = (b.vx - a.vx) * wx + (b.vy - a.vy) * wy;
-        factors.push_back(std::min(grow(du, vu, needU), grow(dw, vw, needW)));
+        double factor = std::min(grow(du, vu, needU), grow(dw, vw, needW));
+        // Texts of different turns may overlap though their centres stand apart across a's line:
+        // such a pair is parted only where its centres stand their half diagonals apart.
+        if (!(factor > 1.0)) {
+            const double ex = tb.cx - ta.cx, ey = tb.cy - ta.cy, d = std::hypot(ex, ey);
+            const double vr = d > 0.0 ? ((b.vx - a.vx) * ex + (b.vy - a.vy) * ey) / d : std::hypot(b.vx - a.vx, b.vy - a.vy);
+            factor = grow(d, vr, 0.5 * (std::hypot(ta.len, ta.h) + std::hypot(tb.len, tb.h)));
+        }
+        factors.push_back(factor);
     };
     const double reach = kApartGap * (tallest + slack);
     // Centres of texts within reach stand at most 1.5 tallest heights apart: two rows on.

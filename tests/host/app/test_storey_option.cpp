@@ -257,8 +257,11 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 6, signs off the members", "export --mode 6 --view plan --option numbers=1 --storey 2", "emf", 0,
          "storey 2", false, "", nullptr, false, false, false, true},
         {"mode 7 at the size given, apart at the size named",
-         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 900x675", "emf", 0,
+         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 800x600", "emf", 0,
          "stand apart at --size", false, "", nullptr, true},
+        {"mode 7 beyond 1920x1080, the spacer's labels measured as written",
+         "export --mode 7 --view plan --option numbers=1 --storey 2 --size 2000x1500", "emf", 0,
+         "component MY, values written\n", false, "", nullptr, false, true},
         // Counted as text_measure.py counts the files written: the legend's texts too, numbers on
         // two markers covering over a twentieth of them together; with --size the Wrote line says so.
         {"reactions crowded at the size given, counted as written",
