@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -77,14 +78,18 @@ int GoverningWeightedFz(CDataBase* pDB, UINT& key, double& value, const std::vec
                         double measure) {
     UINT k = key;
     double v = 0.0;
-    const BOOL ok = Governing(pDB, k, v, [&weights](CPostCtrl& post, double& out) {
+    CArray<UINT, UINT> nodes;
+    nodes.SetSize(static_cast<INT_PTR>(weights.size()));
+    for (size_t i = 0; i < weights.size(); ++i) nodes[static_cast<INT_PTR>(i)] = weights[i].first;
+    std::vector<T_REAC_D> reac;
+    std::vector<char> got;
+    const BOOL ok = Governing(pDB, k, v, [&](CPostCtrl& post, double& out) {
         BOOL found = FALSE;
         out = 0.0;
-        for (const auto& [node, weight] : weights) {
-            T_REAC_D r;
-            r.Initialize();
-            if (!post.GetReac(node, &r, nullptr, nullptr)) continue;
-            out += weight * r.FZ;
+        post.GetReacOf(nodes, reac, got);
+        for (size_t i = 0; i < reac.size(); ++i) {
+            if (!got[i]) continue;
+            out += weights[i].second * reac[i].FZ;
             found = TRUE;
         }
         return found;
@@ -214,13 +219,14 @@ BOOL IDesignToolUtil::s_GetNodesMaxDisp(const CArray<UINT, UINT>& nodes, UINT& k
     if (!pDB) pDB = DocPostDB();
     double v = 0.0;
     UINT k = key;
-    BOOL ok = Governing(pDB, k, v, [&nodes](CPostCtrl& post, double& out) {
+    std::vector<T_DISP_D> disp;
+    std::vector<char> got;
+    BOOL ok = Governing(pDB, k, v, [&](CPostCtrl& post, double& out) {
         BOOL found = FALSE;
-        for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
-            T_DISP_D d;
-            d.Initialize();
-            if (!post.GetDisp(nodes[i], &d, nullptr, nullptr)) continue;
-            const double m = d.DZ / 1000.0;  // the project stores millimetres
+        post.GetDispOf(nodes, disp, got);
+        for (size_t i = 0; i < disp.size(); ++i) {
+            if (!got[i]) continue;
+            const double m = disp[i].DZ / 1000.0;  // the project stores millimetres
             if (!found || std::fabs(m) > std::fabs(out)) out = m;
             found = TRUE;
         }

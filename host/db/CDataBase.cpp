@@ -123,6 +123,20 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (t.IsPending() && !t.HasLoad(lc)) ReadPart(t, &lc);
     }
+    // Loads asked for together: with two or more to read, the first is read in parts too.
+    void ReadLoads(pvxdb::DBTableBase& t, const std::vector<UINT>& lcs) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<UINT> unread;
+        for (UINT lc : lcs)
+            if (t.IsPending() && !t.HasLoad(lc) && std::find(unread.begin(), unread.end(), lc) == unread.end())
+                unread.push_back(lc);
+        if (unread.size() > 1 && !m_bSecondLoad) {
+            if (!m_firstLoad) m_firstLoad = unread[0];
+            m_bSecondLoad = true;
+        }
+        for (UINT lc : unread)
+            if (t.IsPending() && !t.HasLoad(lc)) ReadPart(t, &lc);
+    }
     std::vector<bool> AnyIdIn(const pvxdb::DBTableBase& t, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                               const std::unordered_set<UINT>& keys) override {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -44,6 +44,10 @@ public:
     virtual void Read(DBTableBase& table) = 0;
     // Reads the rows of load lc unless they are read already.
     virtual void ReadLoad(DBTableBase& table, UINT lc) = 0;
+    // Reads the rows of each load of lcs not read yet, as a caller about to ask for all of them.
+    virtual void ReadLoads(DBTableBase& table, const std::vector<UINT>& lcs) {
+        for (UINT lc : lcs) ReadLoad(table, lc);
+    }
     // For each id range [first, second]: whether the file's table holds a row with an id in it
     // whose object key (the low 32 bits) is in keys, read from the ids alone, all from one state
     // of the file.
@@ -793,6 +797,11 @@ public:
         ReadLoadIfPending(lc);
         auto it = m_loads.find(lc);
         return it == m_loads.end() ? nullptr : it->second;
+    }
+    // Reads the rows of the loads of lcs from a table still in the file, each unless read
+    // already: what Find of each would read, read knowing that all are wanted.
+    void ReadLoads(const std::vector<UINT>& lcs) const {
+        if (PendingReader* r = Pending()) r->ReadLoads(const_cast<DBResultTable&>(*this), lcs);
     }
     // Lets go of the records of load lc read from a table still in its file (they are read
     // again when next looked up); nothing for a table read whole or filled in code.
