@@ -38,23 +38,37 @@ BOOL GroupAsComb(CDataBase* pDB, UINT key, T_PLCOM_D& rec) {
 
 // A post control on pDB with the load key selected: a combination, else a check group by its
 // terms, else a load case.
+BOOL LoadOfKey(CPostCtrl& post, UINT key, T_PLCOM_D& rec) {
+    return post.MakeLoadComb(9, key, rec) || GroupAsComb(post.GetDataBase(), key, rec) || post.MakeLoadComb(1, key, rec);
+}
+
 BOOL SelectKey(CPostCtrl& post, UINT key) {
     T_PLCOM_D rec;
-    if (!post.MakeLoadComb(9, key, rec) && !GroupAsComb(post.GetDataBase(), key, rec) &&
-        !post.MakeLoadComb(1, key, rec))
-        return FALSE;
+    if (!LoadOfKey(post, key, rec)) return FALSE;
     return post.SelectLoadComb(rec, 0, 0) != 0;
 }
+
+// Reads ahead, together, what the governing search over the keys reads (read(post, loads)).
+using ReadAhead = std::function<void(CPostCtrl&, const std::vector<T_PLCOM_D>&)>;
 
 // Runs value(post, v) for the key; for key 0 over the design combinations, keeping the one of
 // the largest magnitude. Ties (equal to 1e-9 of the value) go to a check group, whose number the
 // sheets write, before a combination, else to the smallest key, as the keys come ascending.
-BOOL Governing(CDataBase* pDB, UINT& key, double& value, const std::function<BOOL(CPostCtrl&, double&)>& eval) {
+BOOL Governing(CDataBase* pDB, UINT& key, double& value, const std::function<BOOL(CPostCtrl&, double&)>& eval,
+               const ReadAhead& readAhead = nullptr) {
     if (!pDB) return FALSE;
     CPostCtrl post(pDB);
     if (key != 0) return SelectKey(post, key) && eval(post, value);
     CArray<UINT, UINT> keys;
     IDesignToolUtil::s_GetDesignCombKeys(pDB, keys);
+    if (readAhead) {
+        std::vector<T_PLCOM_D> loads;
+        for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+            T_PLCOM_D rec;
+            if (LoadOfKey(post, keys[i], rec)) loads.push_back(rec);
+        }
+        readAhead(post, loads);
+    }
     const auto& groups = pDB->Table<DBT_CKLG>();
     BOOL found = FALSE;
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
@@ -93,7 +107,7 @@ int GoverningWeightedFz(CDataBase* pDB, UINT& key, double& value, const std::vec
             found = TRUE;
         }
         return found;
-    });
+    }, [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) { post.ReadReacFor(loads); });
     if (!ok) return 0;
     key = k;
     value = v / measure;
@@ -231,7 +245,7 @@ BOOL IDesignToolUtil::s_GetNodesMaxDisp(const CArray<UINT, UINT>& nodes, UINT& k
             found = TRUE;
         }
         return found;
-    });
+    }, [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) { post.ReadDispFor(loads); });
     if (!ok) return FALSE;
     key = k;
     value = v;

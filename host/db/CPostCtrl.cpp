@@ -285,6 +285,20 @@ INT_PTR CPostCtrl::GetDispOf(const CArray<UINT, UINT>& nodes, std::vector<T_DISP
     return nFound;
 }
 
+void CPostCtrl::ReadDispFor(const std::vector<T_PLCOM_D>& loads) const {
+    if (!m_pDB) return;
+    std::vector<UINT> cases, combs;
+    for (const T_PLCOM_D& l : loads) CollectCases(l, 0, cases, combs);
+    m_pDB->Table<DBT_DISP>().ReadLoads(cases);
+}
+
+void CPostCtrl::ReadReacFor(const std::vector<T_PLCOM_D>& loads) const {
+    if (!m_pDB) return;
+    std::vector<UINT> cases, combs;
+    for (const T_PLCOM_D& l : loads) CollectCases(l, 0, cases, combs);
+    m_pDB->Table<DBT_REAC>().ReadLoads(cases);
+}
+
 INT_PTR CPostCtrl::GetReacOf(const CArray<UINT, UINT>& nodes, std::vector<T_REAC_D>& out, std::vector<char>& found) const {
     return QueryMany<DBT_REAC>(nodes, out, found);
 }

@@ -68,6 +68,10 @@ public:
     // read together. The number of nodes found.
     INT_PTR GetDispOf(const CArray<UINT, UINT>& nodes, std::vector<T_DISP_D>& out, std::vector<char>& found) const;
     INT_PTR GetReacOf(const CArray<UINT, UINT>& nodes, std::vector<T_REAC_D>& out, std::vector<char>& found) const;
+    // Reads the displacements (reactions) of every load case the loads name, together, for
+    // queries of each of them to come.
+    void ReadDispFor(const std::vector<T_PLCOM_D>& loads) const;
+    void ReadReacFor(const std::vector<T_PLCOM_D>& loads) const;
     int GetStrp_L(UINT elem, T_STRP_DL* p0, T_STRP_DL* p1, T_STRP_DL* p2, int) const;
     int GetMbgd(UINT memb, T_STRG_D* p0, T_STRG_D* p1, T_STRG_D* p2, int) const;
     int GetStwt(UINT memb, T_MBWG_D* p0, T_MBWG_D* p1, T_MBWG_D* p2, int) const;

@@ -133,6 +133,14 @@ public:
                          SideReaders* pSide = nullptr) {
         return Load(db, file, err);
     }
+    // LoadPart of each load of lcs, in turn; a table of results reads them at once instead,
+    // each whole on its own connection of pSide, with the same result.
+    virtual int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
+                          SideReaders* pSide) {
+        for (UINT lc : lcs)
+            if (!LoadPart(db, file, &lc, err, pSide)) return 0;
+        return 1;
+    }
     // Whether the rows of load lc are read (a table read whole holds every load).
     virtual bool HasLoad(UINT lc) const { return true; }
 
@@ -896,6 +904,8 @@ public:
     int Load(sqlite3* db, const std::string& file, std::string& err) override;
     int LoadPart(sqlite3* db, const std::string& file, const UINT* pLoad, std::string& err,
                  SideReaders* pSide = nullptr) override;
+    int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
+                  SideReaders* pSide) override;
     bool HasLoad(UINT lc) const override { return m_loadsRead.count(lc) != 0; }
     int CheckLayout(sqlite3* db, const std::string& file, std::string& err) const override {
         const int layout = CheckColumns(db, file, m_name, ColumnsOf<T>(), "id", err);
