@@ -61,25 +61,27 @@ BOOL Governing(CDataBase* pDB, UINT& key, double& value, const std::function<BOO
     if (key != 0) return SelectKey(post, key) && eval(post, value);
     CArray<UINT, UINT> keys;
     IDesignToolUtil::s_GetDesignCombKeys(pDB, keys);
-    if (readAhead) {
-        std::vector<T_PLCOM_D> loads;
-        for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
-            T_PLCOM_D rec;
-            if (LoadOfKey(post, keys[i], rec)) loads.push_back(rec);
-        }
-        readAhead(post, loads);
+    // Each key's load, found once for the read ahead and the search.
+    std::vector<UINT> loadKeys;
+    std::vector<T_PLCOM_D> loads;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        T_PLCOM_D rec;
+        if (!LoadOfKey(post, keys[i], rec)) continue;
+        loadKeys.push_back(keys[i]);
+        loads.push_back(rec);
     }
+    if (readAhead) readAhead(post, loads);
     const auto& groups = pDB->Table<DBT_CKLG>();
     BOOL found = FALSE;
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+    for (size_t j = 0; j < loads.size(); ++j) {
         double v = 0.0;
-        if (!SelectKey(post, keys[i]) || !eval(post, v)) continue;
+        if (!post.SelectLoadComb(loads[j], 0, 0) || !eval(post, v)) continue;
         const double a = std::fabs(v), b = std::fabs(value);
         const bool tie = found && std::fabs(a - b) <= 1e-9 * std::max(a, b);
-        const bool groupFirst = tie && groups.Find(keys[i]) && !groups.Find(key);
+        const bool groupFirst = tie && groups.Find(loadKeys[j]) && !groups.Find(key);
         if (!found || (!tie && a > b) || groupFirst) {
             value = v;
-            key = keys[i];
+            key = loadKeys[j];
             found = TRUE;
         }
     }
@@ -107,7 +109,10 @@ int GoverningWeightedFz(CDataBase* pDB, UINT& key, double& value, const std::vec
             found = TRUE;
         }
         return found;
-    }, [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) { post.ReadReacFor(loads); });
+    }, nodes.GetSize() < CPostCtrl::kReadAheadNodes ? ReadAhead()
+                                                     : [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) {
+                                                           post.ReadReacFor(loads);
+                                                       });
     if (!ok) return 0;
     key = k;
     value = v / measure;
@@ -245,7 +250,10 @@ BOOL IDesignToolUtil::s_GetNodesMaxDisp(const CArray<UINT, UINT>& nodes, UINT& k
             found = TRUE;
         }
         return found;
-    }, [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) { post.ReadDispFor(loads); });
+    }, nodes.GetSize() < CPostCtrl::kReadAheadNodes ? ReadAhead()
+                                                     : [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) {
+                                                           post.ReadDispFor(loads);
+                                                       });
     if (!ok) return FALSE;
     key = k;
     value = v;

@@ -261,9 +261,11 @@ INT_PTR CPostCtrl::QueryMany(const CArray<UINT, UINT>& keys, std::vector<T>& out
     found.assign(n, 0);
     if (!m_pDB || m_nSel != SEL_LOAD) return 0;
     // The cases still in the file are read together, before the first key asks for one.
-    std::vector<UINT> cases, combs;
-    CollectCases(m_lcom, 0, cases, combs);
-    m_pDB->Table<ID>().ReadLoads(cases);
+    if (keys.GetSize() >= kReadAheadNodes) {
+        std::vector<UINT> cases, combs;
+        CollectCases(m_lcom, 0, cases, combs);
+        m_pDB->Table<ID>().ReadLoads(cases);
+    }
     HeldLoads<T> held;
     INT_PTR nFound = 0;
     for (size_t i = 0; i < n; ++i)

@@ -64,12 +64,14 @@ public:
     int GetReac(UINT node, T_REAC_D* p0, T_REAC_D* p1, T_REAC_D* p2) const;
     // GetDisp and GetReac of many nodes at once, slot 0: found[i] is what the query of nodes[i]
     // returns and out[i] its record (an initialised one where it found none). Each load the
-    // selection names is looked up once for all the nodes, and the loads still in the file are
-    // read together. The number of nodes found.
+    // selection names is looked up once for all the nodes, and for kReadAheadNodes or more the
+    // loads still in the file are read together. The number of nodes found.
     INT_PTR GetDispOf(const CArray<UINT, UINT>& nodes, std::vector<T_DISP_D>& out, std::vector<char>& found) const;
     INT_PTR GetReacOf(const CArray<UINT, UINT>& nodes, std::vector<T_REAC_D>& out, std::vector<char>& found) const;
     // Reads the displacements (reactions) of every load case the loads name, together, for
-    // queries of each of them to come.
+    // queries of each of them to come. Worth it for queries of many nodes (kReadAheadNodes or
+    // more): for a few, finding the cases costs more than it saves, and they are read as met.
+    static constexpr INT_PTR kReadAheadNodes = 64;
     void ReadDispFor(const std::vector<T_PLCOM_D>& loads) const;
     void ReadReacFor(const std::vector<T_PLCOM_D>& loads) const;
     int GetStrp_L(UINT elem, T_STRP_DL* p0, T_STRP_DL* p1, T_STRP_DL* p2, int) const;
