@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -37,34 +38,50 @@ BOOL GroupAsComb(CDataBase* pDB, UINT key, T_PLCOM_D& rec) {
 
 // A post control on pDB with the load key selected: a combination, else a check group by its
 // terms, else a load case.
+BOOL LoadOfKey(CPostCtrl& post, UINT key, T_PLCOM_D& rec) {
+    return post.MakeLoadComb(9, key, rec) || GroupAsComb(post.GetDataBase(), key, rec) || post.MakeLoadComb(1, key, rec);
+}
+
 BOOL SelectKey(CPostCtrl& post, UINT key) {
     T_PLCOM_D rec;
-    if (!post.MakeLoadComb(9, key, rec) && !GroupAsComb(post.GetDataBase(), key, rec) &&
-        !post.MakeLoadComb(1, key, rec))
-        return FALSE;
+    if (!LoadOfKey(post, key, rec)) return FALSE;
     return post.SelectLoadComb(rec, 0, 0) != 0;
 }
+
+// Reads ahead, together, what the governing search over the keys reads (read(post, loads)).
+using ReadAhead = std::function<void(CPostCtrl&, const std::vector<T_PLCOM_D>&)>;
 
 // Runs value(post, v) for the key; for key 0 over the design combinations, keeping the one of
 // the largest magnitude. Ties (equal to 1e-9 of the value) go to a check group, whose number the
 // sheets write, before a combination, else to the smallest key, as the keys come ascending.
-BOOL Governing(CDataBase* pDB, UINT& key, double& value, const std::function<BOOL(CPostCtrl&, double&)>& eval) {
+BOOL Governing(CDataBase* pDB, UINT& key, double& value, const std::function<BOOL(CPostCtrl&, double&)>& eval,
+               const ReadAhead& readAhead = nullptr) {
     if (!pDB) return FALSE;
     CPostCtrl post(pDB);
     if (key != 0) return SelectKey(post, key) && eval(post, value);
     CArray<UINT, UINT> keys;
     IDesignToolUtil::s_GetDesignCombKeys(pDB, keys);
+    // Each key's load, found once for the read ahead and the search.
+    std::vector<UINT> loadKeys;
+    std::vector<T_PLCOM_D> loads;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        T_PLCOM_D rec;
+        if (!LoadOfKey(post, keys[i], rec)) continue;
+        loadKeys.push_back(keys[i]);
+        loads.push_back(rec);
+    }
+    if (readAhead) readAhead(post, loads);
     const auto& groups = pDB->Table<DBT_CKLG>();
     BOOL found = FALSE;
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+    for (size_t j = 0; j < loads.size(); ++j) {
         double v = 0.0;
-        if (!SelectKey(post, keys[i]) || !eval(post, v)) continue;
+        if (!post.SelectLoadComb(loads[j], 0, 0) || !eval(post, v)) continue;
         const double a = std::fabs(v), b = std::fabs(value);
         const bool tie = found && std::fabs(a - b) <= 1e-9 * std::max(a, b);
-        const bool groupFirst = tie && groups.Find(keys[i]) && !groups.Find(key);
+        const bool groupFirst = tie && groups.Find(loadKeys[j]) && !groups.Find(key);
         if (!found || (!tie && a > b) || groupFirst) {
             value = v;
-            key = keys[i];
+            key = loadKeys[j];
             found = TRUE;
         }
     }
@@ -77,18 +94,25 @@ int GoverningWeightedFz(CDataBase* pDB, UINT& key, double& value, const std::vec
                         double measure) {
     UINT k = key;
     double v = 0.0;
-    const BOOL ok = Governing(pDB, k, v, [&weights](CPostCtrl& post, double& out) {
+    CArray<UINT, UINT> nodes;
+    nodes.SetSize(static_cast<INT_PTR>(weights.size()));
+    for (size_t i = 0; i < weights.size(); ++i) nodes[static_cast<INT_PTR>(i)] = weights[i].first;
+    std::vector<T_REAC_D> reac;
+    std::vector<char> got;
+    const BOOL ok = Governing(pDB, k, v, [&](CPostCtrl& post, double& out) {
         BOOL found = FALSE;
         out = 0.0;
-        for (const auto& [node, weight] : weights) {
-            T_REAC_D r;
-            r.Initialize();
-            if (!post.GetReac(node, &r, nullptr, nullptr)) continue;
-            out += weight * r.FZ;
+        post.GetReacOf(nodes, reac, got);
+        for (size_t i = 0; i < reac.size(); ++i) {
+            if (!got[i]) continue;
+            out += weights[i].second * reac[i].FZ;
             found = TRUE;
         }
         return found;
-    });
+    }, nodes.GetSize() < CPostCtrl::kReadAheadNodes ? ReadAhead()
+                                                     : [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) {
+                                                           post.ReadReacFor(loads);
+                                                       });
     if (!ok) return 0;
     key = k;
     value = v / measure;
@@ -214,18 +238,22 @@ BOOL IDesignToolUtil::s_GetNodesMaxDisp(const CArray<UINT, UINT>& nodes, UINT& k
     if (!pDB) pDB = DocPostDB();
     double v = 0.0;
     UINT k = key;
-    BOOL ok = Governing(pDB, k, v, [&nodes](CPostCtrl& post, double& out) {
+    std::vector<T_DISP_D> disp;
+    std::vector<char> got;
+    BOOL ok = Governing(pDB, k, v, [&](CPostCtrl& post, double& out) {
         BOOL found = FALSE;
-        for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
-            T_DISP_D d;
-            d.Initialize();
-            if (!post.GetDisp(nodes[i], &d, nullptr, nullptr)) continue;
-            const double m = d.DZ / 1000.0;  // the project stores millimetres
+        post.GetDispOf(nodes, disp, got);
+        for (size_t i = 0; i < disp.size(); ++i) {
+            if (!got[i]) continue;
+            const double m = disp[i].DZ / 1000.0;  // the project stores millimetres
             if (!found || std::fabs(m) > std::fabs(out)) out = m;
             found = TRUE;
         }
         return found;
-    });
+    }, nodes.GetSize() < CPostCtrl::kReadAheadNodes ? ReadAhead()
+                                                     : [](CPostCtrl& post, const std::vector<T_PLCOM_D>& loads) {
+                                                           post.ReadDispFor(loads);
+                                                       });
     if (!ok) return FALSE;
     key = k;
     value = v;

@@ -123,6 +123,23 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (t.IsPending() && !t.HasLoad(lc)) ReadPart(t, &lc);
     }
+    // Loads asked for together: two or more not read yet are read at once, a connection each.
+    void ReadLoads(pvxdb::DBTableBase& t, const std::vector<UINT>& lcs) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!t.IsPending()) return;
+        std::vector<UINT> unread;
+        for (UINT lc : lcs)
+            if (!t.HasLoad(lc) && std::find(unread.begin(), unread.end(), lc) == unread.end()) unread.push_back(lc);
+        if (unread.size() == 1) ReadPart(t, &unread[0]);
+        if (unread.size() < 2) return;
+        if (!m_firstLoad) m_firstLoad = unread[0];
+        m_bSecondLoad = true;
+        std::string err;
+        int ok = pvxdb::Exec(m_db, "BEGIN", err);
+        if (ok) ok = t.LoadLoads(m_db, m_path, unread, err, this);
+        else err = m_path + ": cannot read the project database: " + err;
+        Finished(t, ok, err);
+    }
     std::vector<bool> AnyIdIn(const pvxdb::DBTableBase& t, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                               const std::unordered_set<UINT>& keys) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -161,6 +178,12 @@ public:
         }
         if (ok) ok = t.LoadPart(m_db, m_path, pLoad, err, pLoad && m_bSecondLoad ? this : nullptr);
         else err = m_path + ": cannot read the project database: " + err;
+        Finished(t, ok, err);
+    }
+
+    // Ends the read transaction of a read of t; a read that failed empties the table, which is
+    // read no more, and reports err.
+    void Finished(pvxdb::DBTableBase& t, int ok, std::string err) {
         if (!ok && IsBusy(m_db)) err = LockedMessage(m_path, std::string("table ") + t.Name() + " was not read");
         std::string ignored;
         pvxdb::Exec(m_db, "COMMIT", ignored);

@@ -1,5 +1,6 @@
 #include "host/db/CPostCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -126,7 +127,8 @@ int CPostCtrl::SelectMode(int mode, int) {
 }
 
 template <int ID, class T>
-int CPostCtrl::EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, CombMemo<T>& memo) const {
+int CPostCtrl::EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, CombMemo<T>& memo,
+                          HeldLoads<T>* held) const {
     if (e.kind == PLOAD_COMBINATION) {
         const uint64_t at = (static_cast<uint64_t>(e.key) << 4) | static_cast<uint64_t>(depth);
         auto it = memo.find(at);
@@ -137,7 +139,7 @@ int CPostCtrl::EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, Co
             T v = out;
             const int rc = depth >= kMaxCombDepth || !sub || sub->type != PLCOM_LINEAR
                                ? -1
-                               : EvalLinear<ID>(*sub, key, v, depth + 1, memo);
+                               : EvalLinear<ID>(*sub, key, v, depth + 1, memo, held);
             it = memo.emplace(at, std::make_pair(rc, v)).first;
         }
         const int rc = it->second.first;
@@ -148,7 +150,14 @@ int CPostCtrl::EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, Co
         out = scaled;
         return 1;
     }
-    const T* r = m_pDB->Table<ID>().Find(e.key, key);
+    const T* r = nullptr;
+    if (held) {
+        auto it = std::find_if(held->begin(), held->end(), [&e](const auto& h) { return h.first == e.key; });
+        if (it == held->end()) it = held->emplace(held->end(), e.key, m_pDB->Table<ID>().RecordsOf(e.key));
+        r = it->second ? it->second->Find(key) : nullptr;
+    } else {
+        r = m_pDB->Table<ID>().Find(e.key, key);
+    }
     if (!r) return 0;
     out = *r;
     pvxdb::ZeroReals(out);
@@ -157,14 +166,15 @@ int CPostCtrl::EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, Co
 }
 
 template <int ID, class T>
-int CPostCtrl::EvalLinear(const T_PLCOM_D& lcom, UINT key, T& out, int depth, CombMemo<T>& memo) const {
+int CPostCtrl::EvalLinear(const T_PLCOM_D& lcom, UINT key, T& out, int depth, CombMemo<T>& memo,
+                           HeldLoads<T>* held) const {
     int found = 0;
     bool scaled = false;
     int n = lcom.GetEntryCount();
     for (int i = 0; i < n; ++i) {
         T v;
         v.Initialize();
-        int rc = EvalEntry<ID>(lcom.entry[i], key, v, depth, memo);
+        int rc = EvalEntry<ID>(lcom.entry[i], key, v, depth, memo, held);
         if (rc < 0) return rc;
         if (rc == 0) continue;
         if (lcom.entry[i].factor != 1.0) scaled = true;
@@ -180,13 +190,14 @@ int CPostCtrl::EvalLinear(const T_PLCOM_D& lcom, UINT key, T& out, int depth, Co
 }
 
 template <int ID, class T>
-int CPostCtrl::EvalEnvelope(const T_PLCOM_D& lcom, UINT key, T& hi, T& lo, int depth, CombMemo<T>& memo) const {
+int CPostCtrl::EvalEnvelope(const T_PLCOM_D& lcom, UINT key, T& hi, T& lo, int depth, CombMemo<T>& memo,
+                             HeldLoads<T>* held) const {
     int found = 0;
     int n = lcom.GetEntryCount();
     for (int i = 0; i < n; ++i) {
         T v;
         v.Initialize();
-        int rc = EvalEntry<ID>(lcom.entry[i], key, v, depth, memo);
+        int rc = EvalEntry<ID>(lcom.entry[i], key, v, depth, memo, held);
         if (rc < 0) return rc;
         if (rc == 0) continue;
         if (!found) {
@@ -200,13 +211,18 @@ int CPostCtrl::EvalEnvelope(const T_PLCOM_D& lcom, UINT key, T& hi, T& lo, int d
 }
 
 template <int ID, class T> int CPostCtrl::QueryComb(const T_PLCOM_D& lcom, UINT key, T* p0, T* p1, T* p2) const {
+    return QueryCombHeld<ID>(lcom, key, p0, p1, p2, static_cast<HeldLoads<T>*>(nullptr));
+}
+
+template <int ID, class T>
+int CPostCtrl::QueryCombHeld(const T_PLCOM_D& lcom, UINT key, T* p0, T* p1, T* p2, HeldLoads<T>* held) const {
     if (!m_pDB) return 0;
     CombMemo<T> memo;
     if (lcom.type == PLCOM_ENVELOPE) {
         T hi, lo;
         hi.Initialize();
         lo.Initialize();
-        if (EvalEnvelope<ID>(lcom, key, hi, lo, 0, memo) <= 0) return 0;
+        if (EvalEnvelope<ID>(lcom, key, hi, lo, 0, memo, held) <= 0) return 0;
         if (p0) *p0 = hi;
         if (p1) *p1 = lo;
         if (p2) pvxdb::AbsMax(*p2, hi, lo);
@@ -214,7 +230,7 @@ template <int ID, class T> int CPostCtrl::QueryComb(const T_PLCOM_D& lcom, UINT 
     }
     T v;
     v.Initialize();
-    if (EvalLinear<ID>(lcom, key, v, 0, memo) <= 0) return 0;
+    if (EvalLinear<ID>(lcom, key, v, 0, memo, held) <= 0) return 0;
     FillSlots(v, p0, p1, p2);
     return 1;
 }
@@ -222,6 +238,71 @@ template <int ID, class T> int CPostCtrl::QueryComb(const T_PLCOM_D& lcom, UINT 
 template <int ID, class T> int CPostCtrl::Query(UINT key, T* p0, T* p1, T* p2) const {
     if (!m_pDB || m_nSel != SEL_LOAD) return 0;
     return QueryComb<ID>(m_lcom, key, p0, p1, p2);
+}
+
+void CPostCtrl::CollectCases(const T_PLCOM_D& lcom, int depth, std::vector<UINT>& cases, std::vector<UINT>& combs) const {
+    for (int i = 0; i < lcom.GetEntryCount(); ++i) {
+        const T_PLCOM_ENTRY& e = lcom.entry[i];
+        if (e.kind != PLOAD_COMBINATION) {
+            if (std::find(cases.begin(), cases.end(), e.key) == cases.end()) cases.push_back(e.key);
+            continue;
+        }
+        if (depth >= kMaxCombDepth || std::find(combs.begin(), combs.end(), e.key) != combs.end()) continue;
+        combs.push_back(e.key);
+        if (const T_PLCOM_D* sub = m_pDB->Table<DBT_PLCOM>().Find(e.key)) CollectCases(*sub, depth + 1, cases, combs);
+    }
+}
+
+template <int ID, class T>
+INT_PTR CPostCtrl::QueryMany(const CArray<UINT, UINT>& keys, std::vector<T>& out, std::vector<char>& found) const {
+    const size_t n = static_cast<size_t>(keys.GetSize());
+    out.assign(n, T());
+    for (T& r : out) r.Initialize();
+    found.assign(n, 0);
+    if (!m_pDB || m_nSel != SEL_LOAD) return 0;
+    // The cases still in the file are read together, before the first key asks for one.
+    if (keys.GetSize() >= kReadAheadNodes) {
+        std::vector<UINT> cases, combs;
+        CollectCases(m_lcom, 0, cases, combs);
+        m_pDB->Table<ID>().ReadLoads(cases);
+    }
+    HeldLoads<T> held;
+    INT_PTR nFound = 0;
+    for (size_t i = 0; i < n; ++i)
+        if ((found[i] = QueryCombHeld<ID, T>(m_lcom, keys[static_cast<INT_PTR>(i)], &out[i], nullptr, nullptr, &held) != 0))
+            ++nFound;
+    return nFound;
+}
+
+INT_PTR CPostCtrl::GetDispOf(const CArray<UINT, UINT>& nodes, std::vector<T_DISP_D>& out, std::vector<char>& found) const {
+    if (m_nSel != SEL_MODE) return QueryMany<DBT_DISP>(nodes, out, found);
+    const size_t n = static_cast<size_t>(nodes.GetSize());
+    out.assign(n, T_DISP_D());
+    found.assign(n, 0);
+    INT_PTR nFound = 0;
+    for (size_t i = 0; i < n; ++i) {
+        out[i].Initialize();
+        if ((found[i] = GetDisp(nodes[static_cast<INT_PTR>(i)], &out[i], nullptr, nullptr) != 0)) ++nFound;
+    }
+    return nFound;
+}
+
+void CPostCtrl::ReadDispFor(const std::vector<T_PLCOM_D>& loads) const {
+    if (!m_pDB) return;
+    std::vector<UINT> cases, combs;
+    for (const T_PLCOM_D& l : loads) CollectCases(l, 0, cases, combs);
+    m_pDB->Table<DBT_DISP>().ReadLoads(cases);
+}
+
+void CPostCtrl::ReadReacFor(const std::vector<T_PLCOM_D>& loads) const {
+    if (!m_pDB) return;
+    std::vector<UINT> cases, combs;
+    for (const T_PLCOM_D& l : loads) CollectCases(l, 0, cases, combs);
+    m_pDB->Table<DBT_REAC>().ReadLoads(cases);
+}
+
+INT_PTR CPostCtrl::GetReacOf(const CArray<UINT, UINT>& nodes, std::vector<T_REAC_D>& out, std::vector<char>& found) const {
+    return QueryMany<DBT_REAC>(nodes, out, found);
 }
 
 int CPostCtrl::GetDisp(UINT node, T_DISP_D* p0, T_DISP_D* p1, T_DISP_D* p2) const {

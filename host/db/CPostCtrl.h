@@ -26,6 +26,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class CPostCtrl {
 public:
@@ -61,6 +62,18 @@ public:
     // loads or with a factor, an envelope) or when the case has no displacements.
     std::shared_ptr<const pvxdb::KeyedRecords<T_DISP_D>> GetDispLoad() const;
     int GetReac(UINT node, T_REAC_D* p0, T_REAC_D* p1, T_REAC_D* p2) const;
+    // GetDisp and GetReac of many nodes at once, slot 0: found[i] is what the query of nodes[i]
+    // returns and out[i] its record (an initialised one where it found none). Each load the
+    // selection names is looked up once for all the nodes, and for kReadAheadNodes or more the
+    // loads still in the file are read together. The number of nodes found.
+    INT_PTR GetDispOf(const CArray<UINT, UINT>& nodes, std::vector<T_DISP_D>& out, std::vector<char>& found) const;
+    INT_PTR GetReacOf(const CArray<UINT, UINT>& nodes, std::vector<T_REAC_D>& out, std::vector<char>& found) const;
+    // Reads the displacements (reactions) of every load case the loads name, together, for
+    // queries of each of them to come. Worth it for queries of many nodes (kReadAheadNodes or
+    // more): for a few, finding the cases costs more than it saves, and they are read as met.
+    static constexpr INT_PTR kReadAheadNodes = 64;
+    void ReadDispFor(const std::vector<T_PLCOM_D>& loads) const;
+    void ReadReacFor(const std::vector<T_PLCOM_D>& loads) const;
     int GetStrp_L(UINT elem, T_STRP_DL* p0, T_STRP_DL* p1, T_STRP_DL* p2, int) const;
     int GetMbgd(UINT memb, T_STRG_D* p0, T_STRG_D* p1, T_STRG_D* p2, int) const;
     int GetStwt(UINT memb, T_MBWG_D* p0, T_MBWG_D* p1, T_MBWG_D* p2, int) const;
@@ -132,12 +145,23 @@ private:
     // The value of each combination met while one result is evaluated, by combination key and
     // depth: a combination named many times (64 terms at each of 8 levels) is summed once.
     template <class T> using CombMemo = std::unordered_map<uint64_t, std::pair<int, T>>;
-    // 1 value, 0 no results, -1 a cyclic combination.
-    template <int ID, class T> int EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, CombMemo<T>& memo) const;
+    // The records of each load met while many keys are evaluated, by load (null: none), each
+    // looked up in its table once.
+    template <class T> using HeldLoads = std::vector<std::pair<UINT, std::shared_ptr<const pvxdb::KeyedRecords<T>>>>;
+    // 1 value, 0 no results, -1 a cyclic combination. Without held loads, each record is looked
+    // up in the table.
     template <int ID, class T>
-    int EvalLinear(const T_PLCOM_D& lcom, UINT key, T& out, int depth, CombMemo<T>& memo) const;
+    int EvalEntry(const T_PLCOM_ENTRY& e, UINT key, T& out, int depth, CombMemo<T>& memo, HeldLoads<T>* held) const;
     template <int ID, class T>
-    int EvalEnvelope(const T_PLCOM_D& lcom, UINT key, T& hi, T& lo, int depth, CombMemo<T>& memo) const;
+    int EvalLinear(const T_PLCOM_D& lcom, UINT key, T& out, int depth, CombMemo<T>& memo, HeldLoads<T>* held) const;
+    template <int ID, class T>
+    int EvalEnvelope(const T_PLCOM_D& lcom, UINT key, T& hi, T& lo, int depth, CombMemo<T>& memo,
+                     HeldLoads<T>* held) const;
+    template <int ID, class T>
+    int QueryCombHeld(const T_PLCOM_D& lcom, UINT key, T* p0, T* p1, T* p2, HeldLoads<T>* held) const;
+    template <int ID, class T> INT_PTR QueryMany(const CArray<UINT, UINT>& keys, std::vector<T>& out, std::vector<char>& found) const;
+    // The load cases the combination names, through the combinations it names, each once.
+    void CollectCases(const T_PLCOM_D& lcom, int depth, std::vector<UINT>& cases, std::vector<UINT>& combs) const;
 
     CDataBase* m_pDB;     // not owned
     int m_nSel = SEL_NONE;

@@ -44,6 +44,10 @@ public:
     virtual void Read(DBTableBase& table) = 0;
     // Reads the rows of load lc unless they are read already.
     virtual void ReadLoad(DBTableBase& table, UINT lc) = 0;
+    // Reads the rows of each load of lcs not read yet, as a caller about to ask for all of them.
+    virtual void ReadLoads(DBTableBase& table, const std::vector<UINT>& lcs) {
+        for (UINT lc : lcs) ReadLoad(table, lc);
+    }
     // For each id range [first, second]: whether the file's table holds a row with an id in it
     // whose object key (the low 32 bits) is in keys, read from the ids alone, all from one state
     // of the file.
@@ -128,6 +132,14 @@ public:
     virtual int LoadPart(sqlite3* db, const std::string& file, const UINT* pLoad, std::string& err,
                          SideReaders* pSide = nullptr) {
         return Load(db, file, err);
+    }
+    // LoadPart of each load of lcs, in turn; a table of results reads them at once instead,
+    // each whole on its own connection of pSide, with the same result.
+    virtual int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
+                          SideReaders* pSide) {
+        for (UINT lc : lcs)
+            if (!LoadPart(db, file, &lc, err, pSide)) return 0;
+        return 1;
     }
     // Whether the rows of load lc are read (a table read whole holds every load).
     virtual bool HasLoad(UINT lc) const { return true; }
@@ -794,6 +806,11 @@ public:
         auto it = m_loads.find(lc);
         return it == m_loads.end() ? nullptr : it->second;
     }
+    // Reads the rows of the loads of lcs from a table still in the file, each unless read
+    // already: what Find of each would read, read knowing that all are wanted.
+    void ReadLoads(const std::vector<UINT>& lcs) const {
+        if (PendingReader* r = Pending()) r->ReadLoads(const_cast<DBResultTable&>(*this), lcs);
+    }
     // Lets go of the records of load lc read from a table still in its file (they are read
     // again when next looked up); nothing for a table read whole or filled in code.
     void ForgetLoad(UINT lc) {
@@ -887,6 +904,8 @@ public:
     int Load(sqlite3* db, const std::string& file, std::string& err) override;
     int LoadPart(sqlite3* db, const std::string& file, const UINT* pLoad, std::string& err,
                  SideReaders* pSide = nullptr) override;
+    int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
+                  SideReaders* pSide) override;
     bool HasLoad(UINT lc) const override { return m_loadsRead.count(lc) != 0; }
     int CheckLayout(sqlite3* db, const std::string& file, std::string& err) const override {
         const int layout = CheckColumns(db, file, m_name, ColumnsOf<T>(), "id", err);

@@ -272,6 +272,80 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
 }
 
 template <class T>
+int DBResultTable<T>::LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
+                                SideReaders* pSide) {
+    if (lcs.size() < 2 || !pSide || pSide->Count() == 0) return DBTableBase::LoadLoads(db, file, lcs, err, pSide);
+    const auto& cols = ColumnsOf<T>();
+    const int layout = CheckColumns(db, file, m_name, cols, "id", err);
+    if (layout < 0) return 1;
+    if (!layout) return 0;
+    // Load i whole on connection c; -1 when c cannot read it (it is then read on db).
+    std::vector<Loads> got(lcs.size());
+    std::vector<std::string> errs(lcs.size());
+    std::vector<int> result(lcs.size(), -1);
+    auto read = [&](size_t i, sqlite3* c) {
+        std::string e;
+        void* st = c ? Prepare(c, SelectIdRangeSql(m_name, cols), e) : nullptr;
+        if (!st) {
+            errs[i] = file + ": table " + m_name + ": " + e;
+            return;
+        }
+        struct Finalized {
+            void* st;
+            ~Finalized() { Finalize(st); }
+        } finalized{st};
+        BindInt64(st, 1, static_cast<long long>(Id(lcs[i], 0)));
+        BindInt64(st, 2, static_cast<long long>(Id(lcs[i], 0xffffffffu)));
+        result[i] = ReadRows(st, c, file, false, got[i], errs[i]);
+    };
+    // A thread a load, each on a connection of its own: load 0 on db, load i > 0 on side
+    // connection i - 1, taken by whichever thread comes first.
+    const int nWanted = static_cast<int>(std::min<size_t>(lcs.size(), 1 + static_cast<size_t>(pSide->Count())));
+    WorkCrew crew(nWanted - 1);
+    const size_t nOwn = static_cast<size_t>(std::min(nWanted, crew.Size()));
+    std::atomic<size_t> next{0};
+    crew.Run([&](int) {
+        for (size_t i; (i = next.fetch_add(1)) < nOwn;) {
+            if (i == 0) {
+                read(0, db);
+                continue;
+            }
+            sqlite3* c = pSide->Begin(static_cast<int>(i) - 1);
+            try {
+                read(i, c);
+            } catch (...) {
+                result[i] = -1;
+            }
+            if (c) pSide->End(static_cast<int>(i) - 1);
+        }
+    });
+    // The loads no thread had a connection for, and those a side connection could not read.
+    for (size_t i = 0; i < lcs.size(); ++i) {
+        if (result[i] < 0 && i > 0) {
+            got[i].clear();
+            errs[i].clear();
+            read(i, db);
+        }
+        // The first load not sound gives the message reading them in turn would.
+        if (result[i] <= 0) {
+            err = errs[i].empty() ? file + ": table " + std::string(m_name) + ": cannot be read" : errs[i];
+            return 0;
+        }
+    }
+    for (size_t i = 0; i < lcs.size(); ++i) {
+        for (auto& [lc, load] : got[i]) {
+            load->index.Build(load->keys);
+            std::shared_ptr<LoadRecords>& held = m_loads[lc];
+            m_count += load->keys.size() - (held ? held->keys.size() : 0);
+            held = std::move(load);
+        }
+        m_loadsRead.insert(lcs[i]);
+    }
+    Touch();
+    return 1;
+}
+
+template <class T>
 int DBTable<T>::Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, UINT>>& moved, std::string& err) const {
     if (!m_tracking) return Rewrite(db, err);
     const auto& cols = ColumnsOf<T>();

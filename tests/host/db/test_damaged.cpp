@@ -492,6 +492,62 @@ TEST(PostDbDamaged, LoadsReadInPartsGiveWhatOneReadGives) {
     CDataBase::SetPartReaders(-1);
 }
 
+// Loads asked for together are read at once, each whole on a connection of its own: the
+// records reading them in turn gives, and the first damaged row of the first damaged load in the
+// order asked refused as reading them in turn refuses it (the table is then emptied).
+TEST(PostDbDamaged, LoadsReadTogetherGiveWhatReadsInTurnGive) {
+    // Loads 3 and 4: 60,000 rows each, of odd keys up to 119,999.
+#define ROWS_OF(lc)                                                                                    \
+    "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 2 FROM k WHERE n < 119999) "            \
+    "INSERT INTO REAC SELECT " #lc " * 4294967296 + n, n, -n, n * 0.5, 1.0 / n, 0, n % 7 FROM k;"
+#define BREAK_ROW(lc, key) "UPDATE REAC SET FZ = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
+    // refused: what the message names (null: sound); together: read on further connections;
+    // threads, made: WorkThreads() (0: the machine's) and the helpers that can be made (-1: any).
+    const struct Row {
+        const char *label, *sql, *refused;
+        bool together = true;
+        int threads = 0, made = -1;
+    } rows[] = {
+        {"sound", ROWS_OF(3) ROWS_OF(4), nullptr},
+        {"the second load damaged", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7), "load 4, key 7"},
+        {"both damaged: the first", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7) BREAK_ROW(3, 119999), "load 3, key 119999"},
+        {"no helper thread to be had", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7), "load 4, key 7", false, 8, 0},
+    };
+#undef ROWS_OF
+#undef BREAK_ROW
+    CDataBase::SetPartReaders(3);
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        WorkCrew::TestLimit limit(r.threads, r.made);
+        const std::string path = EditedCopy("together_" + std::to_string(n++) + ".pvxdb", r.sql);
+        CDataBase inTurn, together;
+        ASSERT_TRUE(inTurn.Open(path.c_str()) && together.Open(path.c_str())) << inTurn.GetLastError();
+        for (UINT lc : {3u, 4u}) inTurn.Table<DBT_REAC>().Find(lc, 1);
+        together.Table<DBT_REAC>().ReadLoads({3, 4});
+        EXPECT_EQ(together.GetPartReads() > 0, r.together);
+        EXPECT_EQ(together.GetReadErrors(), inTurn.GetReadErrors());
+        const auto& t = together.Table<DBT_REAC>();
+        if (r.refused) {
+            ASSERT_EQ(together.GetReadErrors().size(), 1u);
+            EXPECT_NE(together.GetReadErrors()[0].find(r.refused), std::string::npos);
+            EXPECT_EQ(t.Find(3, 1), nullptr);
+            continue;
+        }
+        for (UINT lc : {3u, 4u}) {
+            const auto load = t.RecordsOf(lc);
+            ASSERT_TRUE(load && load->keys.size() == 60000u);
+            size_t same = 0;
+            for (size_t i = 0; i < load->keys.size(); ++i) {
+                const T_REAC_D* w = inTurn.Table<DBT_REAC>().Find(lc, load->keys[i]);
+                same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]);
+            }
+            EXPECT_EQ(same, load->keys.size());
+        }
+    }
+    CDataBase::SetPartReaders(-1);
+}
+
 TEST(PostDbDamaged, ResultRowsAreReadByLoadWhenLookedUp) {
     const std::string path = SavedProject("by_load.pvxdb");
     CDataBase whole;

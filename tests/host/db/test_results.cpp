@@ -236,6 +236,36 @@ TEST(PostDbResults, CombinationCyclesAndEnvelopeTermsEnd) {
     EXPECT_DOUBLE_EQ(d.DX, -1);
 }
 
+// Many nodes at once: slot 0 of each node as its own query gives it, whatever is selected.
+TEST(PostDbResults, ManyNodesAtOnceAnswerAsEachAlone) {
+    Env e;
+    e.b.AddLoadComb(306, PLCOM_LINEAR, "G", {{PLOAD_COMBINATION, 101, 2.0}, {PLOAD_STATIC, 2, 1.0}});
+    // type 0: mode `key`; node 7's DX and node 10's FZ (nodes 10 and 12345 have no displacements).
+    const struct Row { const char* label; UINT type, key; bool found; double dx, fz; } rows[] = {
+        {"static case", 1, 2, true, 1, 100},
+        {"1.3D+1.5L", 10, 101, true, 1.3 * 1 + 1.5 * .5, 1.3 * 100 + 1.5 * 40},
+        {"2(1.3D+1.5L)+D", 10, 306, true, 2 * (1.3 * 1 + 1.5 * .5) + 1, 2 * (1.3 * 100 + 1.5 * 40) + 100},
+        {"envelope: its maximum", 12, 200, true, 10, 1.3 * 100 + 1.5 * 40},
+        {"mode 1", 0, 1, true, 1.0, 0},
+    };
+    const CArray<UINT, UINT> nodes = [] { CArray<UINT, UINT> a; for (UINT n : {7u, 10u, 12345u}) a.Add(n); return a; }();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        T_PLCOM_D lc;
+        if (r.type) ASSERT_TRUE(e.post.MakeLoadComb(r.type, r.key, lc) && e.post.SelectLoadComb(lc, r.type == 12, 0));
+        else ASSERT_TRUE(e.post.SelectMode(static_cast<int>(r.key), 0));
+        std::vector<T_DISP_D> d;
+        std::vector<T_REAC_D> reac;
+        std::vector<char> found;
+        EXPECT_EQ(e.post.GetDispOf(nodes, d, found), r.found ? 1 : 0);
+        ASSERT_EQ(found, (std::vector<char>{r.found, 0, 0}));
+        EXPECT_DOUBLE_EQ(d[0].DX, r.dx);
+        EXPECT_EQ(e.post.GetReacOf(nodes, reac, found), r.fz != 0 ? 1 : 0);
+        ASSERT_EQ(found, (std::vector<char>{0, r.fz != 0, 0}));
+        EXPECT_DOUBLE_EQ(reac[1].FZ, r.fz);
+    }
+}
+
 TEST(PostDbResults, EigenResultsByMode) {
     Env e;
     EXPECT_EQ(e.post.GetModeCount(), 1);
