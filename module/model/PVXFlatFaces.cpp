@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -122,14 +123,15 @@ void PVXFlatFaces::MergeEqualPoints() {
     // the top bits of their hash, in order within a group, and each group's equal points found
     // in a table of its own that stays in the cache: one table over a raft's points is read all
     // over, a cache miss a point, and took a growing share of the frame as rafts grew.
-    const size_t n = points.size();
+    const size_t n = points.size();  // no more than INT_MAX: the corners index them as int
     constexpr size_t kGroupPoints = 512;
     int groupBits = 0;
     while ((size_t{1} << groupBits) * kGroupPoints < n && groupBits < 24) ++groupBits;
     const auto groupOf = [groupBits](size_t h) { return groupBits ? h >> (64 - groupBits) : size_t{0}; };
+    // A point's hash (its low half: the groups' tables index by its low bits) and its place.
     struct Hashed {
-        size_t hash;
-        size_t k;
+        uint32_t hash;
+        uint32_t k;
     };
     std::vector<size_t> at((size_t{1} << groupBits) + 1, 0);
     for (const C3DPoint& p : points) ++at[groupOf(PointHash(p)) + 1];
@@ -139,7 +141,7 @@ void PVXFlatFaces::MergeEqualPoints() {
         std::vector<size_t> next(at.begin(), at.end() - 1);
         for (size_t k = 0; k < n; ++k) {
             const size_t h = PointHash(points[k]);
-            hashed[next[groupOf(h)]++] = {h, k};
+            hashed[next[groupOf(h)]++] = {static_cast<uint32_t>(h), static_cast<uint32_t>(k)};
         }
     }
     // to[k]: first the first point equal to point k (k itself when none comes before it), then
@@ -219,7 +221,6 @@ size_t PVXFlatFaces::CheckedCorners(const ShapeView& s) {
 void PVXFlatFaces::Reserve(size_t n, bool bKeys) {
     if (point.capacity() < point.size() + n) point.reserve(std::max(point.size() + n, 2 * point.capacity()));
     if (bKeys) keys.reserve(point.capacity());
-    if (m_pointSlots.empty()) m_pointSlots.assign(TableSize(point.capacity() / 4), -1);
 }
 
 int PVXFlatFaces::PlacePoint(const C3DPoint& p, const UINT* key) {
@@ -234,6 +235,12 @@ int PVXFlatFaces::PlacePoint(const C3DPoint& p, const UINT* key) {
             m_bMerge = true;
         }
         return *byKey;
+    }
+    // The table is made for the first corner without a key: keyed corners (a whole raft) need
+    // none, and filling it for them was memory faulted in for nothing.
+    if (m_pointSlots.empty()) {
+        m_pointSlots.assign(TableSize(std::max(points.size(), point.capacity() / 4)), -1);
+        for (size_t k = 0; k < points.size(); ++k) m_pointSlots[PointSlot(points[k])] = static_cast<int>(k);
     }
     int& slot = m_pointSlots[PointSlot(p)];
     if (slot >= 0) return slot;
