@@ -3,17 +3,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <numeric>
 
 #include "platform/afx/WorkCrew.h"
 
 namespace pvxdb {
 
-// The rows reserved for a range of that many ids: all of them up to a bound, past which a sparse
-// range could ask for far more than it holds.
-inline size_t ReservedRows(uint64_t nIds) {
-    constexpr uint64_t kMaxReservedRows = uint64_t{1} << 22;
-    return static_cast<size_t>(nIds <= kMaxReservedRows ? nIds : 0);
+// The rows of T reserved for a range of that many ids: all of them up to a bound (in bytes),
+// past which a sparse range could ask for far more than it holds.
+template <class T> size_t ReservedRows(uint64_t nIds) {
+    constexpr uint64_t kMaxReservedBytes = uint64_t{256} << 20;
+    return static_cast<size_t>(nIds <= kMaxReservedBytes / (sizeof(T) + sizeof(UINT)) ? nIds : 0);
 }
 
 template <class T> void DBTable<T>::SortByKey(std::vector<uint32_t>& order) const {
@@ -126,8 +127,12 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
             auto& load = added[lc];
             if (!load) {
                 load = std::make_shared<LoadRecords>();
-                load->keys.reserve(nReserve);
-                load->recs.reserve(nReserve);
+                // Room the system will not give leaves the arrays to grow as the rows come.
+                try {
+                    load->keys.reserve(nReserve);
+                    load->recs.reserve(nReserve);
+                } catch (const std::bad_alloc&) {
+                }
             }
             cur = load.get();
             curLoad = lc;
@@ -205,7 +210,7 @@ int DBResultTable<T>::ReadRowsInParts(sqlite3* db, const std::string& file, UINT
         } finalized{st};
         BindInt64(st, 1, static_cast<long long>(bound[k]));
         BindInt64(st, 2, static_cast<long long>(bound[k + 1] - 1));
-        result[k] = ReadRows(st, c, file, false, got[k], errs[k], ReservedRows(bound[k + 1] - bound[k]));
+        result[k] = ReadRows(st, c, file, false, got[k], errs[k], ReservedRows<T>(bound[k + 1] - bound[k]));
     };
     // Parts taken by whichever thread comes first, part k > 0 on side connection k - 1 (what
     // fails there is read again on db below); what part 0 throws reaches the caller.
@@ -275,7 +280,7 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
             uint64_t ends[2] = {0, 0};
             const int found = LoadIdEnds(db, file, *pLoad, ends, err);
             if (found < 0) return 0;
-            if (found) nReserve = ReservedRows(ends[1] - ends[0] + 1);
+            if (found) nReserve = ReservedRows<T>(ends[1] - ends[0] + 1);
         }
         void* st = Prepare(db, pLoad ? SelectIdRangeSql(m_name, cols) : SelectSql(m_name, "id", "id", cols), err);
         if (!st) {
