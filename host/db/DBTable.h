@@ -924,7 +924,13 @@ private:
     using Loads = std::map<UINT, std::shared_ptr<LoadRecords>>;
     // The rows of st into added: 1, 0 with err for a row that is not sound, -1 with err when the
     // database could not be read.
-    int ReadRows(void* st, sqlite3* db, const std::string& file, bool bSkipRead, Loads& added, std::string& err) const;
+    // nReserve: the rows the range can hold at most, when known (ids are unique), reserved at the
+    // first row so that a load's arrays are not grown by copying.
+    int ReadRows(void* st, sqlite3* db, const std::string& file, bool bSkipRead, Loads& added, std::string& err,
+                 size_t nReserve = 0) const;
+    // A load's first and last ids (through the id's index): 1, 0 when the load has no rows, -1
+    // with err when the database could not be read.
+    int LoadIdEnds(sqlite3* db, const std::string& file, UINT lc, uint64_t ends[2], std::string& err) const;
     // The rows of one load read in parts, part 0 on db and the others on pSide's connections:
     // what ReadRows would give for the whole range.
     int ReadRowsInParts(sqlite3* db, const std::string& file, UINT lc, SideReaders& side, Loads& added,

@@ -3,11 +3,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <numeric>
 
 #include "platform/afx/WorkCrew.h"
 
 namespace pvxdb {
+
+// The rows of T reserved for a range of that many ids: all of them up to a bound (in bytes),
+// past which a sparse range could ask for far more than it holds.
+template <class T> size_t ReservedRows(uint64_t nIds) {
+    constexpr uint64_t kMaxReservedBytes = uint64_t{256} << 20;
+    return static_cast<size_t>(nIds <= kMaxReservedBytes / (sizeof(T) + sizeof(UINT)) ? nIds : 0);
+}
 
 template <class T> void DBTable<T>::SortByKey(std::vector<uint32_t>& order) const {
     std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return m_keys[a] < m_keys[b]; });
@@ -75,7 +83,7 @@ template <class T> int DBResultTable<T>::Load(sqlite3* db, const std::string& fi
 
 template <class T>
 int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, bool bSkipRead, Loads& added,
-                               std::string& err) const {
+                               std::string& err, size_t nReserve) const {
     LoadRecords* cur = nullptr;
     UINT curLoad = 0;
     int rc;
@@ -117,7 +125,15 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
         }
         if (!cur || lc != curLoad) {
             auto& load = added[lc];
-            if (!load) load = std::make_shared<LoadRecords>();
+            if (!load) {
+                load = std::make_shared<LoadRecords>();
+                // Room the system will not give leaves the arrays to grow as the rows come.
+                try {
+                    load->keys.reserve(nReserve);
+                    load->recs.reserve(nReserve);
+                } catch (const std::bad_alloc&) {
+                }
+            }
             cur = load.get();
             curLoad = lc;
         }
@@ -127,6 +143,34 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
     if (rc < 0) {
         err = file + ": table " + std::string(m_name) + ": " + DbMessage(db);
         return -1;
+    }
+    // A sparse range leaves most of what was reserved unused: not kept with the table.
+    if (cur && nReserve > 2 * cur->keys.size()) {
+        cur->keys.shrink_to_fit();
+        cur->recs.shrink_to_fit();
+    }
+    return 1;
+}
+
+template <class T>
+int DBResultTable<T>::LoadIdEnds(sqlite3* db, const std::string& file, UINT lc, uint64_t ends[2], std::string& err) const {
+    for (int k = 0; k < 2; ++k) {
+        void* st = Prepare(db, "SELECT id FROM \"" + std::string(m_name) + "\" WHERE id BETWEEN ?1 AND ?2 ORDER BY id" +
+                                   (k ? " DESC" : "") + " LIMIT 1", err);
+        if (!st) {
+            err = file + ": table " + m_name + ": " + err;
+            return -1;
+        }
+        BindInt64(st, 1, static_cast<long long>(Id(lc, 0)));
+        BindInt64(st, 2, static_cast<long long>(Id(lc, 0xffffffffu)));
+        const int rc = StepRow(st);
+        if (rc == 1) ends[k] = static_cast<uint64_t>(ColumnInt64(st, 0));
+        Finalize(st);
+        if (rc < 0) {
+            err = file + ": table " + std::string(m_name) + ": " + DbMessage(db);
+            return -1;
+        }
+        if (rc == 0) return 0;
     }
     return 1;
 }
@@ -139,24 +183,8 @@ int DBResultTable<T>::ReadRowsInParts(sqlite3* db, const std::string& file, UINT
     // between them evenly, and a part reads only when it has that many ids at least.
     constexpr uint64_t kPartIds = 8192;
     uint64_t ends[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        void* st = Prepare(db, "SELECT id FROM \"" + std::string(m_name) + "\" WHERE id BETWEEN ?1 AND ?2 ORDER BY id" +
-                                   (k ? " DESC" : "") + " LIMIT 1", err);
-        if (!st) {
-            err = file + ": table " + m_name + ": " + err;
-            return 0;
-        }
-        BindInt64(st, 1, static_cast<long long>(Id(lc, 0)));
-        BindInt64(st, 2, static_cast<long long>(Id(lc, 0xffffffffu)));
-        const int rc = StepRow(st);
-        if (rc == 1) ends[k] = static_cast<uint64_t>(ColumnInt64(st, 0));
-        Finalize(st);
-        if (rc < 0) {
-            err = file + ": table " + std::string(m_name) + ": " + DbMessage(db);
-            return 0;
-        }
-        if (rc == 0) return 1;  // the load has no rows
-    }
+    const int found = LoadIdEnds(db, file, lc, ends, err);
+    if (found <= 0) return found == 0;  // none: the load has no rows
     const uint64_t span = ends[1] - ends[0] + 1;
     // As many parts as there are threads to read them: a part more is only a connection more to
     // open (a busy machine gives fewer helpers).
@@ -182,7 +210,7 @@ int DBResultTable<T>::ReadRowsInParts(sqlite3* db, const std::string& file, UINT
         } finalized{st};
         BindInt64(st, 1, static_cast<long long>(bound[k]));
         BindInt64(st, 2, static_cast<long long>(bound[k + 1] - 1));
-        result[k] = ReadRows(st, c, file, false, got[k], errs[k]);
+        result[k] = ReadRows(st, c, file, false, got[k], errs[k], ReservedRows<T>(bound[k + 1] - bound[k]));
     };
     // Parts taken by whichever thread comes first, part k > 0 on side connection k - 1 (what
     // fails there is read again on db below); what part 0 throws reaches the caller.
@@ -245,7 +273,15 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
     if (pLoad && pSide && pSide->Count() > 0) {
         if (!ReadRowsInParts(db, file, *pLoad, *pSide, added, err)) return 0;
     } else {
-        // One load's rows are the ids [lc x 2^32, lc x 2^32 + 2^32 - 1], found through the id's index.
+        // One load's rows are the ids [lc x 2^32, lc x 2^32 + 2^32 - 1], found through the id's index;
+        // they are no more than the ids from its first to its last.
+        size_t nReserve = 0;
+        if (pLoad) {
+            uint64_t ends[2] = {0, 0};
+            const int found = LoadIdEnds(db, file, *pLoad, ends, err);
+            if (found < 0) return 0;
+            if (found) nReserve = ReservedRows<T>(ends[1] - ends[0] + 1);
+        }
         void* st = Prepare(db, pLoad ? SelectIdRangeSql(m_name, cols) : SelectSql(m_name, "id", "id", cols), err);
         if (!st) {
             err = file + ": table " + m_name + ": " + err;
@@ -255,7 +291,7 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
             BindInt64(st, 1, static_cast<long long>(Id(*pLoad, 0)));
             BindInt64(st, 2, static_cast<long long>(Id(*pLoad, 0xffffffffu)));
         }
-        const int ok = ReadRows(st, db, file, !pLoad, added, err);
+        const int ok = ReadRows(st, db, file, !pLoad, added, err, nReserve);
         Finalize(st);
         if (ok <= 0) return 0;
     }

@@ -445,29 +445,30 @@ bool SortByBuckets(const std::vector<std::pair<double, int>>& d, std::vector<int
     }
     const double scale = static_cast<double>(n) / (hi - lo);
     if (!(hi > lo) || !std::isfinite(scale) || n > UINT32_MAX) return false;
-    std::vector<uint32_t> bucket(n);
+    // A depth's bucket, worked out again where it is placed (the same arithmetic, the same bucket):
+    // cheaper than an array of them in memory faulted in for this alone.
+    const auto bucketOf = [&](double z) { return std::min(static_cast<size_t>((z - lo) * scale), n - 1); };
     std::vector<uint32_t> at(n + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t b = std::min(static_cast<size_t>((d[i].first - lo) * scale), n - 1);
-        bucket[i] = static_cast<uint32_t>(b);
-        ++at[b + 1];
-    }
+    for (size_t i = 0; i < n; ++i) ++at[bucketOf(d[i].first) + 1];
     for (size_t b = 0; b < n; ++b) at[b + 1] += at[b];
-    // Each depth with its place in d: ordered by depth, then place, which is the stable order.
-    std::vector<std::pair<double, uint32_t>> s(n);
-    {
-        std::vector<uint32_t> next(at.begin(), at.end() - 1);
-        for (size_t i = 0; i < n; ++i) s[next[bucket[i]]++] = {d[i].first, static_cast<uint32_t>(i)};
-    }
-    const auto less = [](const std::pair<double, uint32_t>& a, const std::pair<double, uint32_t>& b) {
-        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+    // Each depth with its place in d and its face: ordered by depth, then place, which is the
+    // stable order. at[b] is bucket b's cursor as it fills, and so ends as the start of b + 1.
+    struct Placed {
+        double depth;
+        uint32_t place;
+        int face;
+    };
+    std::vector<Placed> s(n);
+    for (size_t i = 0; i < n; ++i) s[at[bucketOf(d[i].first)]++] = {d[i].first, static_cast<uint32_t>(i), d[i].second};
+    const auto less = [](const Placed& a, const Placed& b) {
+        return a.depth < b.depth || (!(b.depth < a.depth) && a.place < b.place);
     };
     for (size_t b = 0; b < n; ++b) {
-        const auto first = s.begin() + at[b], last = s.begin() + at[b + 1];
+        const auto first = s.begin() + (b ? at[b - 1] : 0), last = s.begin() + at[b];
         // Faces of a regular mesh come in rows of equal depth, often in order already.
         if (last - first > 1 && !std::is_sorted(first, last, less)) std::sort(first, last, less);
     }
-    for (const auto& x : s) order.push_back(d[x.second].second);
+    for (const Placed& x : s) order.push_back(x.face);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -118,17 +119,63 @@ int* PVXFlatFaces::KeyPoint(UINT key) {
 
 void PVXFlatFaces::MergeEqualPoints() {
     // Each point goes to the first one equal to it, the points kept moving down in order, so
-    // that they stand as the table alone would have made them.
-    m_pointSlots.assign(TableSize(points.size()), -1);
-    std::vector<int> to(points.size());
-    size_t kept = 0;
-    for (size_t k = 0; k < points.size(); ++k) {
-        int& slot = m_pointSlots[PointSlot(points[k])];
-        if (slot < 0) {
-            slot = static_cast<int>(kept);
-            points[kept++] = points[k];
+    // that they stand as the table alone would have made them. The points are first grouped by
+    // the top bits of their hash, in order within a group, and each group's equal points found
+    // in a table of its own that stays in the cache: one table over a raft's points is read all
+    // over, a cache miss a point, and took a growing share of the frame as rafts grew.
+    const size_t n = points.size();  // no more than INT_MAX: the corners index them as int
+    constexpr size_t kGroupPoints = 512;
+    int groupBits = 0;
+    while ((size_t{1} << groupBits) * kGroupPoints < n && groupBits < 24) ++groupBits;
+    const auto groupOf = [groupBits](size_t h) { return groupBits ? h >> (64 - groupBits) : size_t{0}; };
+    // A point's hash (its low half: the groups' tables index by its low bits) and its place.
+    struct Hashed {
+        uint32_t hash;
+        uint32_t k;
+    };
+    std::vector<size_t> at((size_t{1} << groupBits) + 1, 0);
+    for (const C3DPoint& p : points) ++at[groupOf(PointHash(p)) + 1];
+    for (size_t g = 1; g < at.size(); ++g) at[g] += at[g - 1];
+    std::vector<Hashed> hashed(n);
+    {
+        std::vector<size_t> next(at.begin(), at.end() - 1);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t h = PointHash(points[k]);
+            hashed[next[groupOf(h)]++] = {static_cast<uint32_t>(h), static_cast<uint32_t>(k)};
         }
-        to[k] = slot;
+    }
+    // to[k]: first the first point equal to point k (k itself when none comes before it), then
+    // the place it is kept at.
+    std::vector<int> to(n);
+    std::vector<int> slots;
+    for (size_t g = 0; g + 1 < at.size(); ++g) {
+        const size_t first = at[g], count = at[g + 1] - first;
+        if (count == 0) continue;
+        slots.assign(TableSize(count), -1);
+        const size_t mask = slots.size() - 1;
+        for (size_t e = first; e < first + count; ++e) {
+            const Hashed& x = hashed[e];
+            size_t h = x.hash & mask;
+            int rep = static_cast<int>(x.k);
+            for (; slots[h] >= 0; h = (h + 1) & mask) {
+                const Hashed& y = hashed[first + static_cast<size_t>(slots[h])];
+                if (y.hash == x.hash && SameBits(points[y.k], points[x.k])) {
+                    rep = static_cast<int>(y.k);
+                    break;
+                }
+            }
+            if (slots[h] < 0) slots[h] = static_cast<int>(e - first);
+            to[x.k] = rep;
+        }
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (to[k] == static_cast<int>(k)) {
+            to[k] = static_cast<int>(kept);
+            points[kept++] = points[k];
+        } else {
+            to[k] = to[static_cast<size_t>(to[k])];
+        }
     }
     if (kept == points.size()) return;
     points.resize(kept);
@@ -174,7 +221,6 @@ size_t PVXFlatFaces::CheckedCorners(const ShapeView& s) {
 void PVXFlatFaces::Reserve(size_t n, bool bKeys) {
     if (point.capacity() < point.size() + n) point.reserve(std::max(point.size() + n, 2 * point.capacity()));
     if (bKeys) keys.reserve(point.capacity());
-    if (m_pointSlots.empty()) m_pointSlots.assign(TableSize(point.capacity() / 4), -1);
 }
 
 int PVXFlatFaces::PlacePoint(const C3DPoint& p, const UINT* key) {
@@ -189,6 +235,12 @@ int PVXFlatFaces::PlacePoint(const C3DPoint& p, const UINT* key) {
             m_bMerge = true;
         }
         return *byKey;
+    }
+    // The table is made for the first corner without a key: keyed corners (a whole raft) need
+    // none, and filling it for them was memory faulted in for nothing.
+    if (m_pointSlots.empty()) {
+        m_pointSlots.assign(TableSize(std::max(points.size(), point.capacity() / 4)), -1);
+        for (size_t k = 0; k < points.size(); ++k) m_pointSlots[PointSlot(points[k])] = static_cast<int>(k);
     }
     int& slot = m_pointSlots[PointSlot(p)];
     if (slot >= 0) return slot;

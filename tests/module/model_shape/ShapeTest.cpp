@@ -303,6 +303,33 @@ TEST(FlatFacesNodes, SeedFirstThenKeysAsTheyCome) {
     }
 }
 
+// Many coincident nodes: one face whose corners are m points along x keyed 1..m, then the same m
+// points again keyed m+1..2m. Each pair is one point, numbered by its first corner (c mod m), however
+// many points the merge has to group.
+TEST(FlatFacesNodes, ManyCoincidentNodesMergeInOrder) {
+    for (int m : {5, 600, 5000}) {
+        SCOPED_TRACE(m);
+        CArray<double, double> coords;
+        CArray<int, int> counts, index;
+        CArray<UINT, UINT> keys;
+        std::vector<int> expected;
+        for (int c = 0; c < 2 * m; ++c) {
+            for (double v : {0.25 * (c % m), 1.0, 2.0}) coords.Add(v);
+            index.Add(3 * c);
+            keys.Add(static_cast<UINT>(c + 1));
+            expected.push_back(c % m);
+        }
+        counts.Add(2 * m);
+        PVXFlatFaces flat;
+        flat.Begin(0);
+        ASSERT_TRUE(flat.AddPiece(1, counts, index, coords, &keys));
+        ASSERT_EQ(flat.Finish(nullptr), 1);
+        EXPECT_EQ(flat.point, expected);
+        ASSERT_EQ(flat.points.size(), static_cast<size_t>(m));
+        for (int k = 0; k < m; ++k) EXPECT_EQ(flat.points[static_cast<size_t>(k)].x, 0.25 * k) << k;
+    }
+}
+
 // Corners equal bit for bit are one point whatever their node keys say: coincident nodes share
 // a point, a node met at two places has two, -0 is not +0. Points stand in the order their
 // first corners come. Faces: (v0, v1, v3) and (v2, v3, v1) of v0 = (0, 0, 0), v1 = (1, 0, 0),
