@@ -420,19 +420,36 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
     }
 }
 
-// A lookup reads only the rows of its load; asking for every record reads the rest, and the
-// records are those of a whole read. A damage is found when the rows holding it are read: the
-// table is then emptied (nothing of it is drawn), refused once, and not read again.
+// Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
+#define ROWS_OF(lc)                                                                                    \
+    "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 2 FROM k WHERE n < 119999) "            \
+    "INSERT INTO REAC SELECT " #lc " * 4294967296 + n, n, -n, n * 0.5, 1.0 / n, 0, n % 7 FROM k;"
+
+namespace {
+
+// Whether load lc as read holds the 60,000 rows of ROWS_OF in key order, each record as the
+// other database read gives it.
+void ExpectSameRows(const CDataBase& read, const CDataBase& other, UINT lc) {
+    const auto load = read.Table<DBT_REAC>().RecordsOf(lc);
+    ASSERT_TRUE(load && load->keys.size() == 60000u);
+    size_t same = 0;
+    for (size_t i = 0; i < load->keys.size(); ++i) {
+        const T_REAC_D* w = other.Table<DBT_REAC>().Find(lc, load->keys[i]);
+        same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]) &&
+                load->Find(load->keys[i]) == &load->recs[i];
+    }
+    EXPECT_EQ(same, load->keys.size()) << "records in key order, each as the other read gives it";
+}
+
+}  // namespace
+
 // A load of many rows, after a first load, is read in parts on several connections at once: the
 // records one read gives, and the first damaged row in id order refused as one read refuses it.
 // In WAL mode, where a save may end between the parts' reads, one connection reads the load, and
 // so it does the first load a file is asked for.
 TEST(PostDbDamaged, LoadsReadInPartsGiveWhatOneReadGives) {
-    // Load 3: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define LOAD_3 "3 * 4294967296"
-#define MANY_ROWS                                                                                      \
-    "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 2 FROM k WHERE n < 119999) "            \
-    "INSERT INTO REAC SELECT " LOAD_3 " + n, n, -n, n * 0.5, 1.0 / n, 0, n % 7 FROM k;"
+#define MANY_ROWS ROWS_OF(3)  // load 3
     const struct Row {
         const char* label;
         const char* sql;
@@ -477,16 +494,7 @@ TEST(PostDbDamaged, LoadsReadInPartsGiveWhatOneReadGives) {
             EXPECT_EQ(parts.GetReadErrors(), whole.GetReadErrors());
             continue;
         }
-        const auto load = t.RecordsOf(3);
-        ASSERT_NE(load, nullptr);
-        ASSERT_EQ(load->keys.size(), 60000u);
-        size_t same = 0;
-        for (size_t i = 0; i < load->keys.size(); ++i) {
-            const T_REAC_D* w = whole.Table<DBT_REAC>().Find(3, load->keys[i]);
-            same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]) &&
-                    load->Find(load->keys[i]) == &load->recs[i];
-        }
-        EXPECT_EQ(same, load->keys.size()) << "records in key order, each as one read gives it";
+        ExpectSameRows(parts, whole, 3);
         EXPECT_TRUE(parts.GetReadErrors().empty());
     }
     CDataBase::SetPartReaders(-1);
@@ -496,10 +504,7 @@ TEST(PostDbDamaged, LoadsReadInPartsGiveWhatOneReadGives) {
 // records reading them in turn gives, and the first damaged row of the first damaged load in the
 // order asked refused as reading them in turn refuses it (the table is then emptied).
 TEST(PostDbDamaged, LoadsReadTogetherGiveWhatReadsInTurnGive) {
-    // Loads 3 and 4: 60,000 rows each, of odd keys up to 119,999.
-#define ROWS_OF(lc)                                                                                    \
-    "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 2 FROM k WHERE n < 119999) "            \
-    "INSERT INTO REAC SELECT " #lc " * 4294967296 + n, n, -n, n * 0.5, 1.0 / n, 0, n % 7 FROM k;"
+    // Loads 3 and 4 of ROWS_OF.
 #define BREAK_ROW(lc, key) "UPDATE REAC SET FZ = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
     // refused: what the message names (null: sound); together: read on further connections;
     // threads, made: WorkThreads() (0: the machine's) and the helpers that can be made (-1: any).
@@ -534,20 +539,14 @@ TEST(PostDbDamaged, LoadsReadTogetherGiveWhatReadsInTurnGive) {
             EXPECT_EQ(t.Find(3, 1), nullptr);
             continue;
         }
-        for (UINT lc : {3u, 4u}) {
-            const auto load = t.RecordsOf(lc);
-            ASSERT_TRUE(load && load->keys.size() == 60000u);
-            size_t same = 0;
-            for (size_t i = 0; i < load->keys.size(); ++i) {
-                const T_REAC_D* w = inTurn.Table<DBT_REAC>().Find(lc, load->keys[i]);
-                same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]);
-            }
-            EXPECT_EQ(same, load->keys.size());
-        }
+        for (UINT lc : {3u, 4u}) ExpectSameRows(together, inTurn, lc);
     }
     CDataBase::SetPartReaders(-1);
 }
 
+// A lookup reads only the rows of its load; asking for every record reads the rest, and the
+// records are those of a whole read. A damage is found when the rows holding it are read: the
+// table is then emptied (nothing of it is drawn), refused once, and not read again.
 TEST(PostDbDamaged, ResultRowsAreReadByLoadWhenLookedUp) {
     const std::string path = SavedProject("by_load.pvxdb");
     CDataBase whole;
