@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -1750,6 +1751,7 @@ public:
     ~PreparedGradients() { Drop(); }
 
     void Start(std::vector<GradientTriangle> tris, const RECT& bounds) {
+        std::lock_guard<std::mutex> starting(m_startMu);
         Drop();
         std::lock_guard<std::mutex> lock(m_mu);
         for (const GradientTriangle& t : tris) {
@@ -1767,7 +1769,7 @@ public:
     }
 
     // The pixels drawn ahead for one triangle over box clipped as given, once drawn; null when
-    // none were, or were for another clip than the box itself.
+    // none were (or could be), or were for another clip than the box itself.
     cairo_surface_t* Take(const RECT& box, bool clipped, const std::vector<RECT>& clip, const GradientTriangle& tri) {
         if (!clipped || clip.size() != 1 || !Equal(clip[0], box)) return nullptr;
         std::unique_lock<std::mutex> lock(m_mu);
@@ -1803,10 +1805,15 @@ private:
             if (m_items[i].bDone) continue;
             const Item item = m_items[i];
             lock.unlock();
-            const std::vector<RECT> clip{item.box};
-            cairo_surface_t* s = DrawGradientTriangles(item.box, true, clip, &item.tri, 1);
+            cairo_surface_t* s = nullptr;
+            try {
+                const std::vector<RECT> clip{item.box};
+                s = DrawGradientTriangles(item.box, true, clip, &item.tri, 1);
+            } catch (const std::bad_alloc&) {
+                // Not drawn ahead: the fill draws it.
+            }
             lock.lock();
-            // Items are only taken out ahead of this one, each once drawn: this is the same one.
+            // Found again: calls may have taken other items meanwhile.
             for (Item& it : m_items)
                 if (!it.bDone && Equal(it.box, item.box) && SameTriangle(it.tri, item.tri)) {
                     it.surface = s;
@@ -1828,6 +1835,7 @@ private:
         m_items.clear();
     }
 
+    std::mutex m_startMu;  // one Start at a time
     std::mutex m_mu;
     std::condition_variable m_drawn;
     std::vector<Item> m_items;
