@@ -126,8 +126,10 @@ BOOL CollectPoints(CArray<C3DPoint*>& pts, INT_PTR n, std::vector<XY>& out) {
 
 }  // namespace
 
-void CGradientDrawing::GradientPolygon(CDC* pDC, COLORREF* colors, CPoint* points, int n) {
-    if (pDC == nullptr || colors == nullptr || points == nullptr || n - 2 < 1) return;
+namespace {
+
+// The polygon's vertices as the fill takes them.
+std::vector<TRIVERTEX> FillVertices(const COLORREF* colors, const CPoint* points, int n) {
     std::vector<TRIVERTEX> vtx(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
         TRIVERTEX& t = vtx[static_cast<size_t>(i)];
@@ -138,10 +140,27 @@ void CGradientDrawing::GradientPolygon(CDC* pDC, COLORREF* colors, CPoint* point
         t.Blue = static_cast<COLOR16>(GetBValue(colors[i]) << 8);
         t.Alpha = 0;
     }
+    return vtx;
+}
+
+}  // namespace
+
+void CGradientDrawing::GradientPolygon(CDC* pDC, COLORREF* colors, CPoint* points, int n) {
+    if (pDC == nullptr || colors == nullptr || points == nullptr || n - 2 < 1) return;
+    std::vector<TRIVERTEX> vtx = FillVertices(colors, points, n);
     for (int i = 2; i < n; i++) {
         GRADIENT_TRIANGLE tri{0, static_cast<ULONG>(i - 1), static_cast<ULONG>(i)};
         pDC->GradientFill(vtx.data(), static_cast<ULONG>(n), &tri, 1, GRADIENT_FILL_TRIANGLE);
     }
+}
+
+void CGradientDrawing::PrepareGradientPolygon(CSize window, const COLORREF* colors, const CPoint* points, int n) {
+    if (colors == nullptr || points == nullptr || n - 2 < 1) return;
+    const std::vector<TRIVERTEX> vtx = FillVertices(colors, points, n);
+    std::vector<GRADIENT_TRIANGLE> tris;
+    for (int i = 2; i < n; i++) tris.push_back(GRADIENT_TRIANGLE{0, static_cast<ULONG>(i - 1), static_cast<ULONG>(i)});
+    PrepareGradientFill(SIZE{window.cx, window.cy}, vtx.data(), static_cast<ULONG>(n), tris.data(),
+                        static_cast<ULONG>(tris.size()));
 }
 
 COLORREF CGradientDrawing::GetTrianglePointColor(CPoint* vertices, COLORREF* colors, CPoint p) {

@@ -27,6 +27,9 @@ public:
 
     // Fills the polygon of n vertices with per-vertex colours; fewer than 3 vertices draw nothing.
     static void GradientPolygon(CDC* pDC, COLORREF* colors, CPoint* points, int n);
+    // Starts drawing ahead the triangles GradientPolygon is to fill next on a window of this size
+    // in its own pixels (a window DC's logical units), so that those fills find them drawn.
+    static void PrepareGradientPolygon(CSize window, const COLORREF* colors, const CPoint* points, int n);
 
     // Colour at p of the triangle of three vertices with three colours. A degenerate triangle
     // (a vertex on the line of the other two) gives the colour of the vertex nearest p.

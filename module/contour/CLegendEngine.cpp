@@ -234,10 +234,28 @@ int CLegendEngine::IsSlabBeamContour(const I_PVXModel* pModel) {
 
 // ---- panel ------------------------------------------------------------------------------------
 
+bool CLegendEngine::IsPlainPanel() const {
+    const int bPlain = AfxGetApp()->GetProfileInt("ENV_GRAPHICS", "EnableVBPrintOut", 0) != 0 &&
+                       !(m_pModel && m_pModel->m_pPVXCtrl && m_pModel->m_pPVXCtrl->IsGLRenderer());
+    return bPlain || (m_pModel && m_pModel->m_bExternalDevice);
+}
+
+void CLegendEngine::PreparePanelBackground(CSize window) {
+    if (IsPlainPanel() || !m_pModel || !m_pModel->m_pPVXCtrl || (m_nPanelPlacement != 0 && m_nPanelPlacement != 1))
+        return;
+    // The panel DrawContourLegend takes, filled from its four corners as FillPanelBackground does.
+    const CRect r = m_pModel->m_pPVXCtrl->GetClientWindowMargin(m_nPanelPlacement != 0);
+    if (r.Width() == 0 || r.Height() == 0) return;
+    const COLORREF colors[4] = {m_crBackTop, m_crBackTop, m_crBackBottom, m_crBackBottom};
+    const CPoint pts[4] = {CPoint(r.left, r.top), CPoint(r.right, r.top), CPoint(r.right, r.bottom),
+                           CPoint(r.left, r.bottom)};
+    CGradientDrawing::PrepareGradientPolygon(window, colors, pts, 4);
+}
+
 void CLegendEngine::FillPanelBackground(CDC* pDC, const CRect& r, COLORREF crTop) {
     const int bPlain = AfxGetApp()->GetProfileInt("ENV_GRAPHICS", "EnableVBPrintOut", 0) != 0 &&
                        !(m_pModel && m_pModel->m_pPVXCtrl && m_pModel->m_pPVXCtrl->IsGLRenderer());
-    if (bPlain || (m_pModel && m_pModel->m_bExternalDevice)) {
+    if (IsPlainPanel()) {
         CBrush brush(bPlain ? m_crBackBottom : m_crBackTop);
         CBrush* pOld = pDC->SelectObject(&brush);
         pDC->Rectangle(r.left, r.top, r.right, r.bottom);

@@ -53,6 +53,9 @@ public:
     // Draws the whole panel. The five value pointers are unused; callers pass null.
     void DrawContourLegend(CDC* pDC, int bUseRect, CRect* pRect, double* p1, double* p2, double* p3, double* p4,
                            double* p5);
+    // Starts drawing ahead the gradient of the panel a DrawContourLegend onto the window (of
+    // this size) is to lay down after the picture, while the picture is drawn.
+    void PreparePanelBackground(CSize window);
     // The panel's picture, kept by DrawKeptLegend from one call to the next.
     struct KeptPanel {
         CBitmap bitmap;
@@ -265,6 +268,8 @@ private:
     // Fills r as the panel background: plain bottom colour (profile switch), plain top colour
     // (printing and export) or the vertical gradient from crTop to the bottom colour.
     void FillPanelBackground(CDC* pDC, const CRect& r, COLORREF crTop);
+    // Whether FillPanelBackground fills with one colour rather than the gradient.
+    bool IsPlainPanel() const;
     // The background FillPanelBackground gives the panel at device row y (the popup window's
     // colour while a popup scale is drawn).
     COLORREF PanelColorAt(int y) const;

@@ -488,6 +488,12 @@ public:
     int GetTextOutputNodeForBFroc(const C3DPoint& p1, const C3DPoint& p2, C3DPoint& out1, C3DPoint& out2, int nOpt,
                                   UINT* pKey);
 
+    // Whether PV_OnDraw draws a legend (WindowLegendShown) and, its scale chosen, one with a panel.
+    bool WindowLegendShown() const;
+    bool WindowLegendHasPanel() const;
+    // Starts drawing ahead the legend panel's gradient PV_OnDraw is to put over the picture.
+    void PrepareLegendPanel();
+
     // ---- contour value annotation ------------------------------------------------------------
     // Fills the view's client area with the background colour (not while animating).
     void BackgroundClearInClientWnd();

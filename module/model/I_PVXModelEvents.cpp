@@ -3,6 +3,8 @@
 // printed, the active set changed, the mouse was right-clicked or hovered, or the light and
 // display options changed.
 
+#include <algorithm>
+
 #include "module/animation/CAnimationEngine.h"
 #include "module/contour/CLegendEngine.h"
 #include "module/contour/CPVXLegendWnd.h"
@@ -226,27 +228,49 @@ void I_PVXModel::PV_OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     }
 }
 
+bool I_PVXModel::WindowLegendShown() const {
+    return m_pDispOpt && m_pDispOpt->m_Legend.m_bShowLegend && m_bResultDataReady && !m_bInitializing &&
+           m_nDisplayMode != PVXMode::kNodeDisp;
+}
+
+bool I_PVXModel::WindowLegendHasPanel() const {
+    // Reaction arrows have no levels: their legend lists the extremes with their nodes; so
+    // does the slab force on beams per slab member (numbers only, no colours).
+    const bool bReactionBlock = m_nDisplayMode == PVXMode::kReaction && m_pReactionEngine &&
+                                m_pReactionEngine->m_bDataReady;
+    // Nor have the axial-compression ratio and the base forces of the design figures: their
+    // legends list the ratio's extremes and the caption of the force labels.
+    const int nDesignLegend = m_LegendEngine.GetDesignLegendMode();
+    const bool bDesignBlock = nDesignLegend == PVXMode::kDesignACR || nDesignLegend == PVXMode::kDesignBaseForce;
+    const bool bSlabBeamBlock = m_nDisplayMode == PVXMode::kSlabForceBeam && m_pForceEngine &&
+                                m_pForceEngine->m_bSForcData && !CLegendEngine::IsSlabBeamContour(this);
+    return m_LegendEngine.m_pContourEngine || bReactionBlock || bDesignBlock || bSlabBeamBlock;
+}
+
 void I_PVXModel::PV_OnDraw(CDC* pDC) {
     if (!m_bResultDataReady || !pDC) return;
     if (m_pPVXCtrl && m_pPVXCtrl->IsDynamicViewMode()) return;
-    if (m_pDispOpt && m_pDispOpt->m_Legend.m_bShowLegend && m_bResultDataReady && !m_bInitializing &&
-        m_nDisplayMode != PVXMode::kNodeDisp) {
+    if (WindowLegendShown()) {
         m_LegendEngine.ResetContourEngine();
-        // Reaction arrows have no levels: their legend lists the extremes with their nodes; so
-        // does the slab force on beams per slab member (numbers only, no colours).
-        const bool bReactionBlock = m_nDisplayMode == PVXMode::kReaction && m_pReactionEngine &&
-                                    m_pReactionEngine->m_bDataReady;
-        // Nor have the axial-compression ratio and the base forces of the design figures: their
-        // legends list the ratio's extremes and the caption of the force labels.
-        const int nDesignLegend = m_LegendEngine.GetDesignLegendMode();
-        const bool bDesignBlock = nDesignLegend == PVXMode::kDesignACR || nDesignLegend == PVXMode::kDesignBaseForce;
-        const bool bSlabBeamBlock = m_nDisplayMode == PVXMode::kSlabForceBeam && m_pForceEngine &&
-                                    m_pForceEngine->m_bSForcData && !CLegendEngine::IsSlabBeamContour(this);
-        if (m_LegendEngine.m_pContourEngine || bReactionBlock || bDesignBlock || bSlabBeamBlock)
+        if (WindowLegendHasPanel())
             m_LegendEngine.DrawContourLegend(pDC, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     } else {
         m_LegendEngine.m_bLegendRect = 0;
     }
+}
+
+void I_PVXModel::PrepareLegendPanel() {
+    // What PV_OnDraw will find, without choosing the legend's scale before it does.
+    if (m_bAnimation || m_bExternalDevice || !m_pView || !m_pView->GetSafeHwnd() || !WindowLegendShown()) return;
+    if (m_pPVXCtrl && m_pPVXCtrl->IsDynamicViewMode()) return;
+    CContourEngine* const pChosen = m_LegendEngine.m_pContourEngine;
+    m_LegendEngine.ResetContourEngine();
+    const bool bPanel = WindowLegendHasPanel();
+    m_LegendEngine.m_pContourEngine = pChosen;
+    if (!bPanel) return;
+    CRect rc;
+    m_pView->GetClientRect(&rc);
+    m_LegendEngine.PreparePanelBackground(CSize(std::max(1, rc.Width()), std::max(1, rc.Height())));
 }
 
 void I_PVXModel::PV_OnActiveDeActiveChangeByFlag(CArray<UINT, UINT>& nodes, CArray<UINT, UINT>& members,

@@ -705,6 +705,8 @@ void I_PVXModel::RenderImpl() {
         BackgroundClearInClientWnd();
         ctrl->ClearBuffer(m_pDispOpt->m_Color.m_crBackground, m_bAnimation);
         if (modelelements::HasElements(*this) && ctrl->BeginDrawToMemDC(false)) {
+            // The legend's background, laid over the picture on the window, is drawn beside it.
+            PrepareLegendPanel();
             CDC* pDC = ctrl->GetMemDC();
             m_nPenFactor = printscale::PenFactorOf(pDC);
             m_bFirstRender = 0;

@@ -1093,6 +1093,11 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG nVertices, void* mesh, ULO
     return dc ? dc->GradientFill(vertices, nVertices, mesh, nMesh, mode) : FALSE;
 }
 
+void PrepareGradientFill(SIZE window, const TRIVERTEX* vertices, ULONG nVertices, const GRADIENT_TRIANGLE* tri,
+                         ULONG nTri) {
+    RasterBackend::PrepareGradientFill(window, vertices, nVertices, tri, nTri);
+}
+
 BOOL AlphaBlend(HDC dest, int x, int y, int cx, int cy, HDC src, int xs, int ys, int cxs, int cys, BLENDFUNCTION blend) {
     CDC* d = CDC::FromHandle(dest);
     CDC* s = CDC::FromHandle(src);

@@ -222,3 +222,9 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG nVertices, void* mesh, ULONG nMesh, ULONG mode);
 BOOL AlphaBlend(HDC dest, int x, int y, int cx, int cy, HDC src, int xs, int ys, int cxs, int cys, BLENDFUNCTION blend);
 BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int xs, int ys, DWORD rop);
+
+// Starts drawing ahead, beside the caller, the triangles (device points) that a window's DC of
+// this size is to fill next with GradientFill, one triangle a call; those calls then take the
+// pixels drawn ahead. Only a speed-up: the calls draw the same without it.
+void PrepareGradientFill(SIZE window, const TRIVERTEX* vertices, ULONG nVertices, const GRADIENT_TRIANGLE* tri,
+                         ULONG nTri);

@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -15,6 +20,7 @@
 #endif
 
 #include "platform/afx/AfxDiagnostic.h"
+#include "platform/afx/WorkCrew.h"
 #include "platform/gdi/FontEngine.h"
 
 namespace {
@@ -1678,6 +1684,194 @@ BOOL RasterBackend::AlphaBlend(const DCState& st, int x, int y, int cx, int cy, 
                 blend.SourceConstantAlpha);
 }
 
+namespace {
+
+// A gradient triangle: its device corners and their colours.
+struct GradientTriangle {
+    POINT p[3];
+    TRIVERTEX t[3];
+};
+
+bool SameTriangle(const GradientTriangle& a, const GradientTriangle& b) {
+    for (int c = 0; c < 3; ++c)
+        if (a.p[c].x != b.p[c].x || a.p[c].y != b.p[c].y || (a.t[c].Red >> 8) != (b.t[c].Red >> 8) ||
+            (a.t[c].Green >> 8) != (b.t[c].Green >> 8) || (a.t[c].Blue >> 8) != (b.t[c].Blue >> 8))
+            return false;
+    return true;
+}
+
+// The triangles drawn on a transparent surface over the device area box (its device offset at
+// box's corner), within the clip rectangles (inside box) when clipped: a mesh's pixels depend
+// only on the triangles' points relative to that area, so they are those the picture would
+// take directly. Null when the surface cannot be made.
+cairo_surface_t* DrawGradientTriangles(const RECT& box, bool clipped, const std::vector<RECT>& clip,
+                                       const GradientTriangle* tris, size_t n) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.right - box.left, box.bottom - box.top);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_set_device_offset(s, -box.left, -box.top);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (clipped) {
+        for (const RECT& r : clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const POINT* p = tris[i].p;
+        cairo_pattern_t* pat = cairo_pattern_create_mesh();
+        cairo_mesh_pattern_begin_patch(pat);
+        cairo_mesh_pattern_move_to(pat, p[0].x, p[0].y);
+        cairo_mesh_pattern_line_to(pat, p[1].x, p[1].y);
+        cairo_mesh_pattern_line_to(pat, p[2].x, p[2].y);
+        for (int k = 0; k < 3; ++k) {
+            const TRIVERTEX& t = tris[i].t[k];
+            cairo_mesh_pattern_set_corner_color_rgb(pat, k, (t.Red >> 8) / 255.0, (t.Green >> 8) / 255.0,
+                                                    (t.Blue >> 8) / 255.0);
+        }
+        cairo_mesh_pattern_end_patch(pat);
+        cairo_move_to(cr, p[0].x, p[0].y);
+        cairo_line_to(cr, p[1].x, p[1].y);
+        cairo_line_to(cr, p[2].x, p[2].y);
+        cairo_close_path(cr);
+        cairo_set_source(cr, pat);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pat);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+// Gradient triangles drawn ahead on a thread of their own, each as the one triangle of a
+// GradientFill clipped to no less than its box; the call that draws it takes its pixels.
+class PreparedGradients {
+public:
+    ~PreparedGradients() { Drop(); }
+
+    void Start(std::vector<GradientTriangle> tris, const RECT& bounds) {
+        std::lock_guard<std::mutex> starting(m_startMu);
+        Drop();
+        std::lock_guard<std::mutex> lock(m_mu);
+        for (const GradientTriangle& t : tris) {
+            RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            for (const POINT& p : t.p) b = Bound(b, RECT{p.x, p.y, p.x + 1, p.y + 1});
+            b = Intersect(b, bounds);
+            if (!Empty(b)) m_items.push_back(Item{t, b});
+        }
+        if (m_items.empty()) return;
+        try {
+            m_worker = std::thread([this] { Draw(); });
+        } catch (const std::system_error&) {
+            m_items.clear();  // no thread: each call draws its own
+        }
+    }
+
+    // The pixels drawn ahead for one triangle over box clipped as given, once drawn; null when
+    // none were (or could be), or were for another clip than the box itself.
+    cairo_surface_t* Take(const RECT& box, bool clipped, const std::vector<RECT>& clip, const GradientTriangle& tri) {
+        if (!clipped || clip.size() != 1 || !Equal(clip[0], box)) return nullptr;
+        std::unique_lock<std::mutex> lock(m_mu);
+        for (;;) {
+            const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                         [&](const Item& i) { return Equal(i.box, box) && SameTriangle(i.tri, tri); });
+            if (it == m_items.end()) return nullptr;
+            if (!it->bDone) {
+                m_drawn.wait(lock);  // then looked for again: another call may have taken it
+                continue;
+            }
+            cairo_surface_t* s = it->surface;
+            m_items.erase(it);
+            return s;
+        }
+    }
+
+private:
+    struct Item {
+        GradientTriangle tri;
+        RECT box;
+        cairo_surface_t* surface = nullptr;
+        bool bDone = false;
+    };
+
+    static bool Equal(const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
+    void Draw() {
+        std::unique_lock<std::mutex> lock(m_mu);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].bDone) continue;
+            const Item item = m_items[i];
+            lock.unlock();
+            cairo_surface_t* s = nullptr;
+            try {
+                const std::vector<RECT> clip{item.box};
+                s = DrawGradientTriangles(item.box, true, clip, &item.tri, 1);
+            } catch (const std::bad_alloc&) {
+                // Not drawn ahead: the fill draws it.
+            }
+            lock.lock();
+            // Found again: calls may have taken other items meanwhile.
+            for (Item& it : m_items)
+                if (!it.bDone && Equal(it.box, item.box) && SameTriangle(it.tri, item.tri)) {
+                    it.surface = s;
+                    it.bDone = true;
+                    s = nullptr;
+                    break;
+                }
+            if (s) cairo_surface_destroy(s);
+            m_drawn.notify_all();
+            i = static_cast<size_t>(-1);  // again from the first not drawn
+        }
+    }
+
+    void Drop() {
+        if (m_worker.joinable()) m_worker.join();
+        std::lock_guard<std::mutex> lock(m_mu);
+        for (Item& it : m_items)
+            if (it.surface) cairo_surface_destroy(it.surface);
+        m_items.clear();
+    }
+
+    std::mutex m_startMu;  // one Start at a time
+    std::mutex m_mu;
+    std::condition_variable m_drawn;
+    std::vector<Item> m_items;
+    std::thread m_worker;
+};
+
+PreparedGradients& Prepared() {
+    static PreparedGradients prepared;
+    return prepared;
+}
+
+cairo_surface_t* TakePreparedGradient(const RECT& box, bool clipped, const std::vector<RECT>& clip,
+                                      const GradientTriangle& tri) {
+    return Prepared().Take(box, clipped, clip, tri);
+}
+
+}  // namespace
+
+void RasterBackend::PrepareGradientFill(SIZE picture, const TRIVERTEX* v, ULONG nv, const GRADIENT_TRIANGLE* tri,
+                                        ULONG n) {
+    // With one processor there is nothing to draw beside the picture.
+    if (!v || !tri || n == 0 || picture.cx <= 0 || picture.cy <= 0 || WorkThreads() < 2) return;
+    std::vector<GradientTriangle> tris;
+    for (ULONG i = 0; i < n; ++i) {
+        const ULONG corners[3] = {tri[i].Vertex1, tri[i].Vertex2, tri[i].Vertex3};
+        if (corners[0] >= nv || corners[1] >= nv || corners[2] >= nv) return;
+        GradientTriangle g;
+        for (int c = 0; c < 3; ++c) {
+            g.t[c] = v[corners[c]];
+            g.p[c] = POINT{g.t[c].x, g.t[c].y};
+        }
+        tris.push_back(g);
+    }
+    Prepared().Start(std::move(tris), RECT{0, 0, picture.cx, picture.cy});
+}
+
 BOOL RasterBackend::GradientFill(const DCState& st, const TRIVERTEX* v, ULONG nv, const void* mesh, ULONG nmesh,
                                  ULONG mode) {
     if (!v || !mesh || nv == 0) return FALSE;
@@ -1703,13 +1897,13 @@ BOOL RasterBackend::GradientFill(const DCState& st, const TRIVERTEX* v, ULONG nv
             for (const RECT& r : st.clip.Rects()) key.insert(key.end(), {r.left, r.top, r.right, r.bottom});
         }
         RECT box{0, 0, 0, 0};
-        std::vector<POINT> pts(3 * size_t{nmesh});  // device corners, three a triangle
+        std::vector<GradientTriangle> tris(nmesh);
         for (ULONG i = 0; i < nmesh; ++i) {
             RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
             const ULONG corners[3] = {tri[i].Vertex1, tri[i].Vertex2, tri[i].Vertex3};
             for (int c = 0; c < 3; ++c) {
-                const TRIVERTEX& t = v[corners[c]];
-                const POINT p = pts[3 * i + c] = st.ToDevice(POINT{t.x, t.y});
+                const TRIVERTEX& t = tris[i].t[c] = v[corners[c]];
+                const POINT p = tris[i].p[c] = st.ToDevice(POINT{t.x, t.y});
                 key.insert(key.end(), {p.x, p.y, t.Red >> 8, t.Green >> 8, t.Blue >> 8});
                 b = Bound(b, RECT{p.x, p.y, p.x + 1, p.y + 1});
             }
@@ -1718,51 +1912,19 @@ BOOL RasterBackend::GradientFill(const DCState& st, const TRIVERTEX* v, ULONG nv
         }
         if (Empty(box)) return TRUE;
         if (key != m_gradient.key || !m_gradient.surface) {
-            // Drawn on a transparent surface over the same device area: a mesh's pixels depend
-            // only on the triangles' points relative to that area, so they are those the picture
-            // would take directly.
             if (m_gradient.surface) cairo_surface_destroy(m_gradient.surface);
+            m_gradient.surface = nullptr;
             m_gradient.key.clear();
-            m_gradient.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.right - box.left, box.bottom - box.top);
-            if (cairo_surface_status(m_gradient.surface) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(m_gradient.surface);
-                m_gradient.surface = nullptr;
-                return FALSE;
-            }
-            cairo_surface_set_device_offset(m_gradient.surface, -box.left, -box.top);
-            cairo_t* cr = cairo_create(m_gradient.surface);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            if (st.hasClip) {
-                for (const RECT& r : st.clip.Rects()) {
-                    const RECT i = Intersect(r, box);
-                    if (!Empty(i)) cairo_rectangle(cr, i.left, i.top, i.right - i.left, i.bottom - i.top);
-                }
-                cairo_clip(cr);
-            }
-            for (ULONG i = 0; i < nmesh; ++i) {
-                const TRIVERTEX* t[3] = {&v[tri[i].Vertex1], &v[tri[i].Vertex2], &v[tri[i].Vertex3]};
-                const POINT* p = &pts[3 * i];
-                cairo_pattern_t* pat = cairo_pattern_create_mesh();
-                cairo_mesh_pattern_begin_patch(pat);
-                cairo_mesh_pattern_move_to(pat, p[0].x, p[0].y);
-                cairo_mesh_pattern_line_to(pat, p[1].x, p[1].y);
-                cairo_mesh_pattern_line_to(pat, p[2].x, p[2].y);
-                for (int k = 0; k < 3; ++k) {
-                    double c[3];
-                    rgb(*t[k], c);
-                    cairo_mesh_pattern_set_corner_color_rgb(pat, k, c[0], c[1], c[2]);
-                }
-                cairo_mesh_pattern_end_patch(pat);
-                cairo_move_to(cr, p[0].x, p[0].y);
-                cairo_line_to(cr, p[1].x, p[1].y);
-                cairo_line_to(cr, p[2].x, p[2].y);
-                cairo_close_path(cr);
-                cairo_set_source(cr, pat);
-                cairo_fill(cr);
-                cairo_pattern_destroy(pat);
-            }
-            cairo_destroy(cr);
-            cairo_surface_flush(m_gradient.surface);
+            std::vector<RECT> clip;
+            if (st.hasClip)
+                for (const RECT& r : st.clip.Rects())
+                    if (const RECT i = Intersect(r, box); !Empty(i)) clip.push_back(i);
+            // Drawn ahead for this very call (a window's legend panel while the picture under
+            // it was drawn), or drawn now.
+            cairo_surface_t* s = nmesh == 1 ? TakePreparedGradient(box, st.hasClip, clip, tris[0]) : nullptr;
+            if (!s) s = DrawGradientTriangles(box, st.hasClip, clip, tris.data(), tris.size());
+            if (!s) return FALSE;
+            m_gradient.surface = s;
             m_gradient.key = std::move(key);
             m_gradient.box = box;
         }

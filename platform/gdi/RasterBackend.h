@@ -33,6 +33,12 @@ public:
     RasterBackend() = default;
     ~RasterBackend() override;
 
+    // Starts drawing, on a thread of its own, the gradient triangles (device points) that a
+    // GradientFill of one of them each onto a picture of this size, clipped to the triangle's
+    // box or more, is to draw soon; that call then takes those pixels rather than drawing them.
+    // Replaces what an earlier call prepared. Nothing is drawn ahead with a single processor.
+    static void PrepareGradientFill(SIZE picture, const TRIVERTEX* v, ULONG nv, const GRADIENT_TRIANGLE* tri, ULONG n);
+
     void OnStateChange(const DCState& st, DCChange what, int arg) override;
 
     BOOL LineTo(const DCState& st, int x, int y) override;

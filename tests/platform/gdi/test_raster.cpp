@@ -416,6 +416,46 @@ TEST(RasterDC, GradientDrawnAgainMatchesADrawOfItsOwn) {
     }
 }
 
+// Triangles drawn ahead (as the legend panel's, beside the picture) give the pixels the fill
+// draws itself, whether the fill finds them (the same triangle, clipped to its box or more) or not.
+TEST(RasterDC, GradientDrawnAheadMatchesTheFillsOwn) {
+    const TRIVERTEX v[4] = {{40, 0, 0x3000, 0x3000, 0x3000, 0}, {64, 0, 0x3000, 0x3000, 0x3000, 0},
+                            {64, 48, 0xf000, 0xf000, 0xf000, 0}, {40, 48, 0xf000, 0xf000, 0xf000, 0}};
+    const GRADIENT_TRIANGLE tris[2] = {{0, 1, 2}, {0, 2, 3}};
+    struct Row {
+        const char* label;
+        SIZE prepared;  // the picture the triangles were drawn ahead for
+        RECT clip;      // of the fills; empty: none
+        int move;       // the fills' triangles moved right
+    } rows[] = {
+        {"the window's whole clip", {64, 48}, {0, 0, 64, 48}, 0},
+        {"a clip just the panel", {64, 48}, {40, 0, 64, 48}, 0},
+        {"no clip", {64, 48}, {}, 0},
+        {"a clip cutting the panel", {64, 48}, {0, 0, 50, 30}, 0},
+        {"ahead for another picture size", {80, 48}, {0, 0, 64, 48}, 0},
+        {"the fills' triangles moved", {64, 48}, {0, 0, 64, 48}, 1},
+    };
+    auto fill = [&](RasterCanvas& c, const Row& r) {
+        CRgn rgn;
+        rgn.CreateRectRgn(r.clip.left, r.clip.top, r.clip.right, r.clip.bottom);
+        c.dc.SelectClipRgn(r.clip.right > r.clip.left ? &rgn : nullptr);
+        TRIVERTEX m[4];
+        for (int i = 0; i < 4; ++i) m[i] = v[i], m[i].x += r.move;
+        for (GRADIENT_TRIANGLE t : tris) EXPECT_TRUE(c.dc.GradientFill(m, 4, &t, 1, GRADIENT_FILL_TRIANGLE));
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        RasterCanvas ahead(64, 48, RGB(0, 90, 20)), own(64, 48, RGB(0, 90, 20));
+        PrepareGradientFill(r.prepared, v, 4, tris, 2);
+        fill(ahead, r);
+        fill(own, r);  // what was drawn ahead is taken once
+        int differ = 0;
+        for (int i = 0; i < 64 * 48; ++i) differ += ahead.At(i % 64, i / 64) != own.At(i % 64, i / 64);
+        EXPECT_EQ(differ, 0);
+        EXPECT_NE(own.At(50, 40), RGB(0, 90, 20)) << "the gradient is drawn";
+    }
+}
+
 TEST(RasterDC, AlphaBlendMixesWithConstantAlpha) {
     RasterCanvas dst(20, 20, RGB(200, 100, 0)), src(10, 10, RGB(0, 50, 250));
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 64, 0};
