@@ -445,6 +445,10 @@ namespace {
     thread_local std::vector<CPoint> v;
     return v;
 }
+[[gnu::noinline]] std::vector<C3DPoint>& ViewScratch() {
+    thread_local std::vector<C3DPoint> v;
+    return v;
+}
 [[gnu::noinline]] std::vector<unsigned char>& MadeScratch() {
     thread_local std::vector<unsigned char> v;
     return v;
@@ -465,12 +469,13 @@ public:
     static constexpr size_t kMaxFaces = 1024, kMaxCrewFaces = 16384;
 
     // With a crew, a face's corners are read on the helpers from points by the corner indices
-    // Add is given.
+    // Add is given, with their view coordinates and pixels from views and pixels: each point's
+    // made (GetVcsCoord, then the pixel terms of it) by the time Add's edges have been appended.
     FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr,
-              const C3DPoint* points = nullptr)
+              const C3DPoint* points = nullptr, const C3DPoint* views = nullptr, const CPoint* pixels = nullptr)
         : m_engine(engine), m_scale(scale), m_ctrl(*model.m_pPVXCtrl), m_terms(m_ctrl.MemPixelTerms()),
-          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(points ? crew : nullptr), m_points(points),
-          m_slots(SlotStore()) {
+          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(points && views && pixels ? crew : nullptr),
+          m_points(points), m_views(views), m_pixels(pixels), m_slots(SlotStore()) {
         m_s.Clear();
         for (Slot& slot : m_slots) {
             slot.Reset();
@@ -626,13 +631,19 @@ private:
                     const size_t polys = out.counts.size();
                     C3DPoint corners[4];
                     int flags[4];
+                    ProjectedCorners known;
+                    known.n = in.n;
                     for (int i = 0; i < in.n; ++i) {
-                        corners[i] = m_points[in.corner[i]];
+                        const int k = in.corner[i];
+                        corners[i] = m_points[k];
                         flags[i] = in.flags[i];
+                        known.pts[i] = &m_points[k];
+                        known.vcs[i] = &m_views[k];
+                        known.px[i] = &m_pixels[k];
                     }
                     if (CutFaceBandsBy(c.scale, in.values, corners, in.n, flags, 0, c.sizes, c.vertices))
                         AppendBandPixels(c.scale, m_ctrl, m_terms, c.shade, c.bandColor, c.sizes, c.vertices, c.vcs,
-                                         out.pts, out.counts, out.colors);
+                                         out.pts, out.counts, out.colors, &known);
                     out.facePolys.push_back(static_cast<int>(out.counts.size() - polys));
                 }
             }
@@ -706,6 +717,8 @@ private:
     Lists& m_s;
     WorkCrew* m_crew;
     const C3DPoint* m_points;  // with a crew: the points faces' corners index
+    const C3DPoint* m_views;   // with a crew: each point in view coordinates
+    const CPoint* m_pixels;    // with a crew: each point's pixel
     std::vector<std::unique_ptr<Cutter>> m_cutters;
     Slots& m_slots;  // kept from member to member and frame to frame, as m_s
     int m_cur = 0;  // the slot being gathered; the other is cut or empty
@@ -766,11 +779,16 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
     // The view's copy of each edge, when there is one, goes on one client DC for the member.
     const bool bPixelEdges = bEdgeStyle && m_pModel->DrawsEdgesAtOnce(pDC, true);
     std::vector<CPoint>& px = PixelScratch();
+    std::vector<C3DPoint>& views = ViewScratch();
     std::unique_ptr<CClientDC> client;
     const I_PVXCtrl& ctrl = *m_pModel->m_pPVXCtrl;
+    const GViewCamera::PixelTerms terms = ctrl.MemPixelTerms();
     unsigned char* const pixelMade = made.data() + ff.nodes.size();
     if (bPixelEdges) {
-        if (bDistinct) px.resize(ff.points.size());
+        if (bDistinct) {
+            px.resize(ff.points.size());
+            views.resize(ff.points.size());
+        }
         else ff.Project(ctrl, px);
         client = m_pModel->MakeEdgeClientCopy();
         // Nothing of the copy would be drawn where the image is about to cover the window.
@@ -790,7 +808,7 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             !m_pModel->m_AnimationEngine.m_bRecording) {
             if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
         }
-        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, ff.points.data());
+        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, ff.points.data(), views.data(), px.data());
     }
 
     CArray<int, int> flags;
@@ -829,12 +847,16 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
         C3DPoint q[4];
         if (bDistinct)
             for (int i = 0; i < n; ++i) q[i] = ff.points[static_cast<size_t>(ff.point[at + i])];
+        // A point's pixel as MemPixel makes it, through its view coordinates, kept for the
+        // helpers' band pixels.
         auto makePixels = [&] {
             for (int i = 0; i < n; ++i) {
                 const int k = ff.point[at + i];
                 if (!pixelMade[k]) {
                     pixelMade[k] = 1;
-                    px[static_cast<size_t>(k)] = ctrl.MemPixel(q[i]);
+                    const C3DPoint vcs = ctrl.GetVcsCoord(q[i]);
+                    views[static_cast<size_t>(k)] = vcs;
+                    px[static_cast<size_t>(k)] = terms.Pixel(vcs);
                 }
             }
         };
