@@ -785,10 +785,7 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
     const GViewCamera::PixelTerms terms = ctrl.MemPixelTerms();
     unsigned char* const pixelMade = made.data() + ff.nodes.size();
     if (bPixelEdges) {
-        if (bDistinct) {
-            px.resize(ff.points.size());
-            views.resize(ff.points.size());
-        }
+        if (bDistinct) px.resize(ff.points.size());
         else ff.Project(ctrl, px);
         client = m_pModel->MakeEdgeClientCopy();
         // Nothing of the copy would be drawn where the image is about to cover the window.
@@ -808,6 +805,9 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             !m_pModel->m_AnimationEngine.m_bRecording) {
             if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
         }
+        // The points' view coordinates only for the crew's cut (the one thread's cut projects
+        // each face's corners itself).
+        if (crew) views.resize(ff.points.size());
         batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, ff.points.data(), views.data(), px.data());
     }
 
@@ -855,7 +855,7 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
                 if (!pixelMade[k]) {
                     pixelMade[k] = 1;
                     const C3DPoint vcs = ctrl.GetVcsCoord(q[i]);
-                    views[static_cast<size_t>(k)] = vcs;
+                    if (crew) views[static_cast<size_t>(k)] = vcs;
                     px[static_cast<size_t>(k)] = terms.Pixel(vcs);
                 }
             }
