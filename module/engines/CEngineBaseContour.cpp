@@ -202,7 +202,7 @@ void AppendBandPixels(const CContourEngine& s, const I_PVXCtrl& ctrl, const GVie
                       const I_PVXModel::FlatShader& shade, CContourEngine::ValueColors& bandColor,
                       const CArray<int, int>& sizes, const CArray<VtxInfo_tag, VtxInfo_tag>& vertices,
                       std::vector<C3DPoint>& vcs, std::vector<POINT>& pixels, std::vector<int>& counts,
-                      std::vector<COLORREF>& colors) {
+                      std::vector<COLORREF>& colors, const ProjectedCorners* known) {
     const VtxInfo_tag* v = vertices.GetData();
     const INT_PTR nVtx = vertices.GetSize();
     // Each vertex taken to view coordinates once, for its pixel (the polygon's fill and edges)
@@ -226,7 +226,10 @@ void AppendBandPixels(const CContourEngine& s, const I_PVXCtrl& ctrl, const GVie
             INT_PTR first[5] = {-1, -1, -1, -1, -1};
             for (int j = 0; j < r.n; ++j, ++i) {
                 const unsigned k = r.src[j];
-                if (k < 5 && first[k] >= 0 && SameBits(v[i].pt, v[first[k]].pt)) {
+                if (known && k < static_cast<unsigned>(known->n) && SameBits(v[i].pt, *known->pts[k])) {
+                    vcs[static_cast<size_t>(i)] = *known->vcs[k];
+                    px[i] = *known->px[k];
+                } else if (k < 5 && first[k] >= 0 && SameBits(v[i].pt, v[first[k]].pt)) {
                     vcs[static_cast<size_t>(i)] = vcs[static_cast<size_t>(first[k])];
                     px[i] = px[first[k]];
                 } else {

@@ -445,6 +445,10 @@ namespace {
     thread_local std::vector<CPoint> v;
     return v;
 }
+[[gnu::noinline]] std::vector<C3DPoint>& ViewScratch() {
+    thread_local std::vector<C3DPoint> v;
+    return v;
+}
 [[gnu::noinline]] std::vector<unsigned char>& MadeScratch() {
     thread_local std::vector<unsigned char> v;
     return v;
@@ -464,11 +468,21 @@ public:
     // holds the drawing thread up fewer times too.
     static constexpr size_t kMaxFaces = 1024, kMaxCrewFaces = 16384;
 
-    FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr)
+    // With a crew, a face's corners are read on the helpers from points by the corner indices
+    // Add is given, with their view coordinates and pixels from views and pixels: each point's
+    // made (GetVcsCoord, then the pixel terms of it) by the time Add's edges have been appended.
+    FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr,
+              const C3DPoint* points = nullptr, const C3DPoint* views = nullptr, const CPoint* pixels = nullptr)
         : m_engine(engine), m_scale(scale), m_ctrl(*model.m_pPVXCtrl), m_terms(m_ctrl.MemPixelTerms()),
-          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(crew), m_slots(SlotStore()) {
+          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(points && views && pixels ? crew : nullptr),
+          m_points(points), m_views(views), m_pixels(pixels), m_slots(SlotStore()) {
         m_s.Clear();
-        for (Slot& slot : m_slots) slot.Reset();
+        for (Slot& slot : m_slots) {
+            slot.Reset();
+            // A batch's room made once at its full size and kept: grown by doubling, each slot
+            // would leave its smaller blocks behind in fresh memory.
+            if (m_crew) slot.Reserve(kMaxCrewFaces);
+        }
         if (m_crew)
             for (int i = 0; i < m_crew->Size(); ++i) m_cutters.push_back(std::make_unique<Cutter>(scale, model));
     }
@@ -487,19 +501,21 @@ public:
     FaceBatch& operator=(const FaceBatch&) = delete;
 
     // A face of n corners: its bands as DoSubPolyContourOf cuts and fills them, then the lines
-    // edges(out) appends as pairs of ends.
+    // edges(out) appends as pairs of ends. corner: the corners' indices into the batch's points
+    // (corners are those points), kept until the batch is drawn.
     template <class Edges>
-    void Add(const double* values, const C3DPoint* corners, int n, const int* flags, Edges&& edges) {
+    void Add(const double* values, const C3DPoint* corners, const int* corner, int n, const int* flags,
+             Edges&& edges) {
         std::vector<POINT>* segs = &m_s.segs;
         std::vector<int>* faceLines = &m_s.faceLines;
         if (m_crew) {
             Slot& slot = m_slots[m_cur];
             FaceIn& in = slot.in.emplace_back();
             in.n = std::clamp(n, 0, 4);
+            in.corner = corner;
             for (int i = 0; i < in.n; ++i) {
                 in.values[i] = values[i];
-                in.corners[i] = corners[i];
-                in.flags[i] = flags[i];
+                in.flags[i] = flags[i] != 0;  // an edge flag is on or off
             }
             segs = &slot.segs;
             faceLines = &slot.faceLines;
@@ -556,11 +572,12 @@ private:
             colors.clear();
         }
     };
+    // A face as the helpers cut it: its corners are points[corner[i]].
     struct FaceIn {
         double values[4];
-        C3DPoint corners[4];
-        int flags[4];
+        const int* corner;
         int n;
+        unsigned char flags[4];
     };
     // One thread's cut: its own copy of the scale, its band lists and shading.
     struct Cutter {
@@ -584,6 +601,11 @@ private:
         std::atomic<size_t> next{0};
         std::function<void(int)> job;
         bool cutting = false;  // handed to the crew and not finished
+        void Reserve(size_t nFaces) {
+            in.reserve(nFaces);
+            faceLines.reserve(nFaces);
+            segs.reserve(8 * nFaces);  // a quad's four edges, two ends each
+        }
         // Emptied for a new batch; the lists keep their room.
         void Reset() {
             in.clear();
@@ -607,9 +629,21 @@ private:
                 for (size_t f = k * kPieceFaces; f < end; ++f) {
                     const FaceIn& in = slot.in[f];
                     const size_t polys = out.counts.size();
-                    if (CutFaceBandsBy(c.scale, in.values, in.corners, in.n, in.flags, 0, c.sizes, c.vertices))
+                    C3DPoint corners[4];
+                    int flags[4];
+                    ProjectedCorners known;
+                    known.n = in.n;
+                    for (int i = 0; i < in.n; ++i) {
+                        const int k = in.corner[i];
+                        corners[i] = m_points[k];
+                        flags[i] = in.flags[i];
+                        known.pts[i] = &m_points[k];
+                        known.vcs[i] = &m_views[k];
+                        known.px[i] = &m_pixels[k];
+                    }
+                    if (CutFaceBandsBy(c.scale, in.values, corners, in.n, flags, 0, c.sizes, c.vertices))
                         AppendBandPixels(c.scale, m_ctrl, m_terms, c.shade, c.bandColor, c.sizes, c.vertices, c.vcs,
-                                         out.pts, out.counts, out.colors);
+                                         out.pts, out.counts, out.colors, &known);
                     out.facePolys.push_back(static_cast<int>(out.counts.size() - polys));
                 }
             }
@@ -621,18 +655,32 @@ private:
         m_crew->Finish(slot.job);
         slot.cutting = false;
     }
-    // A cut slot's pieces joined in the faces' order and drawn, the slot emptied.
+    // A cut slot's pieces drawn in the faces' order, each with its faces' edges, the slot
+    // emptied. Faces are drawn one by one in either case: piece after piece is the same drawing
+    // as the pieces joined, without copying them.
     void Fill(CDC* pDC, Slot& slot) {
-        m_s.Clear();
+        size_t face = 0, seg = 0;
         for (size_t k = 0; k < slot.nPieces; ++k) {
             const Lists& out = slot.pieces[k];
-            m_s.pts.insert(m_s.pts.end(), out.pts.begin(), out.pts.end());
-            m_s.counts.insert(m_s.counts.end(), out.counts.begin(), out.counts.end());
-            m_s.colors.insert(m_s.colors.end(), out.colors.begin(), out.colors.end());
-            m_s.facePolys.insert(m_s.facePolys.end(), out.facePolys.begin(), out.facePolys.end());
+            const size_t nFaces = out.facePolys.size();
+            if (nFaces == 0) continue;
+            if (face + nFaces > slot.faceLines.size()) break;
+            // A piece without a polygon still goes in as a run (its lists may have no storage).
+            static constexpr POINT kNoPoint{};
+            static constexpr int kNoCount = 0;
+            static constexpr COLORREF kNoColor = 0;
+            SolidFaceRun run;
+            run.pts = out.pts.empty() ? &kNoPoint : out.pts.data();
+            run.counts = out.counts.empty() ? &kNoCount : out.counts.data();
+            run.colors = out.colors.empty() ? &kNoColor : out.colors.data();
+            run.segs = slot.segs.data() + seg;
+            run.facePolys = out.facePolys.data();
+            run.faceLines = slot.faceLines.data() + face;
+            run.faces = static_cast<int>(nFaces);
+            m_ctrl.FillFaces(pDC, run);
+            for (size_t f = face; f < face + nFaces; ++f) seg += 2 * static_cast<size_t>(std::max(slot.faceLines[f], 0));
+            face += nFaces;
         }
-        FillFaces(pDC, slot.segs, slot.faceLines);
-        m_s.Clear();
         slot.in.clear();
         slot.segs.clear();
         slot.faceLines.clear();
@@ -668,6 +716,9 @@ private:
     CContourEngine::ValueColors m_bandColor;
     Lists& m_s;
     WorkCrew* m_crew;
+    const C3DPoint* m_points;  // with a crew: the points faces' corners index
+    const C3DPoint* m_views;   // with a crew: each point in view coordinates
+    const CPoint* m_pixels;    // with a crew: each point's pixel
     std::vector<std::unique_ptr<Cutter>> m_cutters;
     Slots& m_slots;  // kept from member to member and frame to frame, as m_s
     int m_cur = 0;  // the slot being gathered; the other is cut or empty
@@ -728,8 +779,10 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
     // The view's copy of each edge, when there is one, goes on one client DC for the member.
     const bool bPixelEdges = bEdgeStyle && m_pModel->DrawsEdgesAtOnce(pDC, true);
     std::vector<CPoint>& px = PixelScratch();
+    std::vector<C3DPoint>& views = ViewScratch();
     std::unique_ptr<CClientDC> client;
     const I_PVXCtrl& ctrl = *m_pModel->m_pPVXCtrl;
+    const GViewCamera::PixelTerms terms = ctrl.MemPixelTerms();
     unsigned char* const pixelMade = made.data() + ff.nodes.size();
     if (bPixelEdges) {
         if (bDistinct) px.resize(ff.points.size());
@@ -752,7 +805,10 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             !m_pModel->m_AnimationEngine.m_bRecording) {
             if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
         }
-        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew);
+        // The points' view coordinates only for the crew's cut (the one thread's cut projects
+        // each face's corners itself).
+        if (crew) views.resize(ff.points.size());
+        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, ff.points.data(), views.data(), px.data());
     }
 
     CArray<int, int> flags;
@@ -791,17 +847,21 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
         C3DPoint q[4];
         if (bDistinct)
             for (int i = 0; i < n; ++i) q[i] = ff.points[static_cast<size_t>(ff.point[at + i])];
+        // A point's pixel as MemPixel makes it, through its view coordinates, kept for the
+        // helpers' band pixels.
         auto makePixels = [&] {
             for (int i = 0; i < n; ++i) {
                 const int k = ff.point[at + i];
                 if (!pixelMade[k]) {
                     pixelMade[k] = 1;
-                    px[static_cast<size_t>(k)] = ctrl.MemPixel(q[i]);
+                    const C3DPoint vcs = ctrl.GetVcsCoord(q[i]);
+                    if (crew) views[static_cast<size_t>(k)] = vcs;
+                    px[static_cast<size_t>(k)] = terms.Pixel(vcs);
                 }
             }
         };
         if (batch) {
-            batch->Add(v, q, n, kEdgeFlags, [&](std::vector<POINT>& out) {
+            batch->Add(v, q, ff.point.data() + at, n, kEdgeFlags, [&](std::vector<POINT>& out) {
                 makePixels();
                 ff.AppendEdges(f, px, out);
             });

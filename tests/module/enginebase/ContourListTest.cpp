@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "module/engines/BandPixels.h"
 #include "tests/module/enginebase/EngineBaseSupport.h"
 
 namespace enginebase {
@@ -444,6 +445,46 @@ TEST_F(ContourListTest, FacesInsideOneBandDrawTheListTheyAreGiven) {
         EXPECT_NE(got.GetPixel(Px(C3DPoint(5, 5, 0)).x, Px(C3DPoint(5, 5, 0)).y), RGB(255, 255, 255));
     }
     engine.m_pModel = nullptr;
+}
+
+// A vertex that is a corner the caller projected (marked pixels), bit for bit, takes its pixel; any
+// other (the caller's corner elsewhere, or none given) is projected as MemPixel projects it.
+TEST_F(ContourListTest, BandPixelsTakeTheCallersCornersOnlyWhereTheyAreTheSamePoint) {
+    const C3DPoint at[4] = {C3DPoint(1, 1, 0), C3DPoint(10, 2, 0), C3DPoint(11, 9, 0.5), C3DPoint(0.5, 10, 0)};
+    const double values[4] = {1.2, 1.5, 1.9, 1.1};
+    // Caller's corners given; the one it holds elsewhere; vertices marked (4 triangles about the centre).
+    const struct { bool known; int moved, marked; } rows[] = {{false, -1, 0}, {true, -1, 8}, {true, 2, 6}};
+    I_PVXCtrl& ctrl = *Ctrl();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.moved + 10 * r.known);
+        CArray<int, int> sizes;
+        CArray<VtxInfo_tag, VtxInfo_tag> v;
+        ASSERT_TRUE(CutFaceBandsBy(Scale(), values, at, 4, nullptr, 0, sizes, v));
+        C3DPoint held[4] = {at[0], at[1], at[2], at[3]}, views[4];
+        POINT marks[4];
+        ProjectedCorners known{{held, held + 1, held + 2, held + 3}, {views, views + 1, views + 2, views + 3},
+                               {marks, marks + 1, marks + 2, marks + 3}, 4};
+        if (r.moved >= 0) held[r.moved].x += 0.5;
+        for (int k = 0; k < 4; ++k) views[k] = ctrl.GetVcsCoord(held[k]), marks[k] = POINT{-1000 - k, -2000 - k};
+        CContourEngine::ValueColors bandColor(Scale());
+        std::vector<C3DPoint> vcs;
+        std::vector<POINT> px;
+        std::vector<int> counts;
+        std::vector<COLORREF> colors;
+        AppendBandPixels(Scale(), ctrl, ctrl.MemPixelTerms(), I_PVXModel::FlatShader(*m_model), bandColor, sizes, v,
+                         vcs, px, counts, colors, r.known ? &known : nullptr);
+        ASSERT_EQ(px.size(), static_cast<size_t>(v.GetSize()));
+        int marked = 0;
+        for (INT_PTR i = 0; i < v.GetSize(); ++i) {
+            int c = -1;
+            for (int k = 0; k < 4; ++k)
+                c = r.known && k != r.moved && v[i].pt.x == at[k].x && v[i].pt.y == at[k].y ? k : c;
+            const CPoint want = c >= 0 ? CPoint(marks[c].x, marks[c].y) : ctrl.MemPixel(v[i].pt);
+            EXPECT_TRUE(px[static_cast<size_t>(i)].x == want.x && px[static_cast<size_t>(i)].y == want.y) << i;
+            marked += c >= 0;
+        }
+        EXPECT_EQ(marked, r.marked);
+    }
 }
 
 }  // namespace enginebase
