@@ -217,6 +217,23 @@ ShapeOut& ThreadShape() {
 
 int CGeomCtrl::WidenElementBox(CDataBase* pDB, UINT key, int bShrink, double dShrink, CArray<T_DISP_D>* pEndDisp,
                                int bWireFrame, double lo[3], double hi[3]) {
+    // Unshrunk, an element that is not a line has one vertex per node, each on some face: its
+    // box is its nodes' box, found without building the faces.
+    const T_PELEM_D* e = pDB && !ShrinkActive(bShrink, dShrink) ? pDB->Table<DBT_PELEM>().Find(key) : nullptr;
+    if (e && !IsLineElem(*e)) {
+        const int n = std::clamp(e->nNode, 0, PELEM_MAX_NODE);
+        const T_PNODE_D* nodes[PELEM_MAX_NODE];
+        for (int i = 0; i < n; ++i)
+            if (!(nodes[i] = pDB->Table<DBT_PNODE>().Find(e->node[i]))) return 0;
+        for (int i = 0; i < n; ++i) {
+            const double v[3] = {nodes[i]->x, nodes[i]->y, nodes[i]->z};
+            for (int a = 0; a < 3; ++a) {
+                if (v[a] < lo[a]) lo[a] = v[a];
+                if (v[a] > hi[a]) hi[a] = v[a];
+            }
+        }
+        return 1;
+    }
     ShapeOut& s = ThreadShape();
     if (!pDB || !ElementShape(pDB, key, bWireFrame, nullptr, pEndDisp, bShrink, dShrink, s)) return 0;
     for (int i : s.index)

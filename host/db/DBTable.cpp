@@ -400,6 +400,12 @@ void Reset(void* stmt) {
 void Finalize(void* stmt) { sqlite3_finalize(S(stmt)); }
 long long ColumnInt64(void* stmt, int i) { return sqlite3_column_int64(S(stmt), i); }
 int ColumnIsInteger(void* stmt, int i) { return sqlite3_column_type(S(stmt), i) == SQLITE_INTEGER; }
+bool ColumnInteger(void* stmt, int i, long long& v) {
+    sqlite3_value* x = sqlite3_column_value(S(stmt), i);
+    if (sqlite3_value_type(x) != SQLITE_INTEGER) return false;
+    v = sqlite3_value_int64(x);
+    return true;
+}
 
 std::string ColumnValueText(void* stmt, int i) {
     switch (sqlite3_column_type(S(stmt), i)) {

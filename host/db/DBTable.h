@@ -443,6 +443,8 @@ void Reset(void* stmt);
 void Finalize(void* stmt);
 long long ColumnInt64(void* stmt, int i);
 int ColumnIsInteger(void* stmt, int i);
+// Column i as an integer: false when its value is of another type (v is then left as it was).
+bool ColumnInteger(void* stmt, int i, long long& v);
 // The value of a result column as it may appear in a message (text quoted and escaped).
 std::string ColumnValueText(void* stmt, int i);
 void BindInt64(void* stmt, int i, long long v);
@@ -931,6 +933,9 @@ private:
     // A load's first and last ids (through the id's index): 1, 0 when the load has no rows, -1
     // with err when the database could not be read.
     int LoadIdEnds(sqlite3* db, const std::string& file, UINT lc, uint64_t ends[2], std::string& err) const;
+    // nReserve for load lc (see ReadRows), from its first and last ids: 0 with err when the
+    // database could not be read.
+    int RowsToReserve(sqlite3* db, const std::string& file, UINT lc, size_t& nReserve, std::string& err) const;
     // The rows of one load read in parts, part 0 on db and the others on pSide's connections:
     // what ReadRows would give for the whole range.
     int ReadRowsInParts(sqlite3* db, const std::string& file, UINT lc, SideReaders& side, Loads& added,

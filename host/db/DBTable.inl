@@ -89,14 +89,16 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
     int rc;
     bool first = true;
     long long last = 0;
+    UINT skipLoad = 0;  // lc is never 0 below
+    bool bSkip = false;
     while ((rc = StepRow(st)) == 1) {
         // Rows come in id order (see Load of DBTable): a repeated id follows its first row.
-        if (!ColumnIsInteger(st, 0)) {
+        long long id = 0;
+        if (!ColumnInteger(st, 0, id)) {
             err = file + ": table " + std::string(m_name) + ", column id, id " + ColumnValueText(st, 0) +
                   ": a result id must be a whole number";
             return 0;
         }
-        long long id = ColumnInt64(st, 0);
         if (!first && id == last) {
             unsigned long long u = static_cast<unsigned long long>(id);
             err = file + ": table " + std::string(m_name) + ", column id, load " + std::to_string(u >> 32) + ", key " +
@@ -113,8 +115,15 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
                   " names load 0 or key 0; loads and keys run from 1 to 4294967295";
             return 0;
         }
-        // A whole read after reads by load keeps the rows read already.
-        if (bSkipRead && m_loadsRead.count(lc)) continue;
+        // A whole read after reads by load keeps the rows read already (asked once a load: rows
+        // come in load order).
+        if (bSkipRead) {
+            if (lc != skipLoad) {
+                skipLoad = lc;
+                bSkip = m_loadsRead.count(lc) != 0;
+            }
+            if (bSkip) continue;
+        }
         T rec;
         rec.Initialize();
         ReadVisitor r(st, 1, file, m_name, id, true);
@@ -173,6 +182,15 @@ int DBResultTable<T>::LoadIdEnds(sqlite3* db, const std::string& file, UINT lc, 
         if (rc == 0) return 0;
     }
     return 1;
+}
+
+template <class T>
+int DBResultTable<T>::RowsToReserve(sqlite3* db, const std::string& file, UINT lc, size_t& nReserve,
+                                    std::string& err) const {
+    uint64_t ends[2] = {0, 0};
+    const int found = LoadIdEnds(db, file, lc, ends, err);
+    nReserve = found > 0 ? ReservedRows<T>(ends[1] - ends[0] + 1) : 0;
+    return found >= 0;
 }
 
 template <class T>
@@ -276,12 +294,7 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
         // One load's rows are the ids [lc x 2^32, lc x 2^32 + 2^32 - 1], found through the id's index;
         // they are no more than the ids from its first to its last.
         size_t nReserve = 0;
-        if (pLoad) {
-            uint64_t ends[2] = {0, 0};
-            const int found = LoadIdEnds(db, file, *pLoad, ends, err);
-            if (found < 0) return 0;
-            if (found) nReserve = ReservedRows<T>(ends[1] - ends[0] + 1);
-        }
+        if (pLoad && !RowsToReserve(db, file, *pLoad, nReserve, err)) return 0;
         void* st = Prepare(db, pLoad ? SelectIdRangeSql(m_name, cols) : SelectSql(m_name, "id", "id", cols), err);
         if (!st) {
             err = file + ": table " + m_name + ": " + err;
@@ -321,9 +334,11 @@ int DBResultTable<T>::LoadLoads(sqlite3* db, const std::string& file, const std:
     std::vector<int> result(lcs.size(), -1);
     auto read = [&](size_t i, sqlite3* c) {
         std::string e;
-        void* st = c ? Prepare(c, SelectIdRangeSql(m_name, cols), e) : nullptr;
+        size_t nReserve = 0;
+        void* st = c && RowsToReserve(c, file, lcs[i], nReserve, errs[i]) ? Prepare(c, SelectIdRangeSql(m_name, cols), e)
+                                                                          : nullptr;
         if (!st) {
-            errs[i] = file + ": table " + m_name + ": " + e;
+            if (errs[i].empty()) errs[i] = file + ": table " + m_name + ": " + e;
             return;
         }
         struct Finalized {
@@ -332,7 +347,7 @@ int DBResultTable<T>::LoadLoads(sqlite3* db, const std::string& file, const std:
         } finalized{st};
         BindInt64(st, 1, static_cast<long long>(Id(lcs[i], 0)));
         BindInt64(st, 2, static_cast<long long>(Id(lcs[i], 0xffffffffu)));
-        result[i] = ReadRows(st, c, file, false, got[i], errs[i]);
+        result[i] = ReadRows(st, c, file, false, got[i], errs[i], nReserve);
     };
     // A thread a load, each on a connection of its own: load 0 on db, load i > 0 on side
     // connection i - 1, taken by whichever thread comes first.

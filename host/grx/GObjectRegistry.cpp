@@ -293,16 +293,30 @@ int GObjectRegistry::AskBox(int type, UINT key, GGeometrySource* src, C3DPoint& 
     return src->GetObjectBox(type, key, lo, hi) && FiniteBox(lo, hi);
 }
 
-int GObjectRegistry::Look(int type, UINT key, GGeometrySource* src, const GViewCamera& cam, GRE_Object& out) {
-    out = GRE_Object();
-    out.type = type;
-    out.key = key;
+int GObjectRegistry::BoxedSlot(int type, UINT key, GGeometrySource* src) {
     const int s = FindSlot(type, key);
     if (s != kFree) {
         Slot& slot = m_slots[static_cast<size_t>(s)];
         C3DPoint lo, hi;
         if (!slot.hasBox && AskBox(type, key, src, lo, hi)) StoreBox(slot, lo, hi);
-        Fill(slot, out);
+    }
+    return s;
+}
+
+int GObjectRegistry::HasBox(int type, UINT key, GGeometrySource* src) {
+    const int s = BoxedSlot(type, key, src);
+    if (s != kFree) return m_slots[static_cast<size_t>(s)].hasBox ? 1 : 0;
+    C3DPoint lo, hi;
+    return AskBox(type, key, src, lo, hi);
+}
+
+int GObjectRegistry::Look(int type, UINT key, GGeometrySource* src, const GViewCamera& cam, GRE_Object& out) {
+    out = GRE_Object();
+    out.type = type;
+    out.key = key;
+    const int s = BoxedSlot(type, key, src);
+    if (s != kFree) {
+        Fill(m_slots[static_cast<size_t>(s)], out);
     } else if (AskBox(type, key, src, out.wlo, out.whi)) {
         out.hasBox = 1;
     }

@@ -69,6 +69,8 @@ public:
     // not yet known: kept for a registered object, asked again each time for any other.
     // Non-zero when it has a box; out holds what is known either way.
     int Look(int type, UINT key, GGeometrySource* src, const GViewCamera& cam, GRE_Object& out);
+    // What Look returns, its box kept as Look keeps it, without projecting the box.
+    int HasBox(int type, UINT key, GGeometrySource* src);
 
     // Asks the source for every object's world box. Objects the source cannot answer keep no
     // box.
@@ -115,6 +117,9 @@ private:
     static constexpr size_t kSpread = 4, kSpreadSlack = 1024, kMaxDenseTypes = 8;
 
     int FindSlot(int type, UINT key) const;
+    // The slot of a registered object, its world box asked of src when not yet known; kFree
+    // when the object is not registered.
+    int BoxedSlot(int type, UINT key, GGeometrySource* src);
     // The type's dense index; null when its keys are hashed.
     DenseIndex* DenseOf(int type) const;
     // Enters slot s of (type, key), not yet indexed, in its index.

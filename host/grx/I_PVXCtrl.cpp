@@ -527,9 +527,9 @@ int I_PVXCtrl::QTreeAdd(GRE_Atom& atom) {
     SyncView();
     m_qtAtoms.push_back(atom);
     RebuildQTree();
-    // Kept even without a box: the tree takes it once UpdateAllWcsVcsMBR finds one.
-    GRE_Object o;
-    return m_reg.Look(atom.m_nType, atom.m_nKey, m_pGeom.get(), m_cam, o);
+    // Kept even without a box: the tree takes it once UpdateAllWcsVcsMBR finds one. Its box in
+    // the view is found when the tree is built.
+    return m_reg.HasBox(atom.m_nType, atom.m_nKey, m_pGeom.get());
 }
 
 void I_PVXCtrl::QTreeReserve(int n) {

@@ -527,11 +527,11 @@ void CDeformEngine::WalkMembers(bool bSlab, double& dMax, double& dMin, UINT& nM
     const auto want = [&](UINT key) { return !m_mapDisp.Contains(key); };
     const auto take = [&](UINT key, const T_PNODE_D& rec) { TakeHostNode(key, rec, bSlab, dMax, dMin, nMaxKey, nMinKey); };
     for (INT_PTR m = 0; m < pModel->m_arrActiveMembKey.GetSize(); ++m) {
-        T_PMEMB_D memb;
-        if (!pAttr->GetMemb(pModel->m_arrActiveMembKey[m], memb)) continue;
+        const T_PMEMB_D* memb = pAttr->FindMemb(pModel->m_arrActiveMembKey[m]);
+        if (!memb) continue;
         // Slab deflections belong to the plate members (rafts and slabs).
-        if (bSlab && !CPVXAttrCtrl::IsPlate(memb.type)) continue;
-        for (INT_PTR e = 0; e < memb.aElem.GetSize(); ++e) se.ForEachWantedNode(memb.aElem[e], want, take);
+        if (bSlab && !CPVXAttrCtrl::IsPlate(memb->type)) continue;
+        for (INT_PTR e = 0; e < memb->aElem.GetSize(); ++e) se.ForEachWantedNode(memb->aElem[e], want, take);
     }
     // Later additions grow by the automatic rule again.
     m_arrNodeKey.SetSize(m_arrNodeKey.GetSize(), 0);

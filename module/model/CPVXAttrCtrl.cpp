@@ -28,6 +28,10 @@ int CPVXAttrCtrl::IsCurrentDBPostFloor() { return m_pMDBCtrl ? m_pMDBCtrl->IsCur
 int CPVXAttrCtrl::GetNode(UINT key, T_PNODE_D& rec) const { return m_PNode.Get(key, rec); }
 int CPVXAttrCtrl::GetElem(UINT key, T_PELEM_D& rec) const { return m_PElem.Get(key, rec); }
 int CPVXAttrCtrl::GetMemb(UINT key, T_PMEMB_D& rec) const { return m_PMemb.Get(key, rec); }
+const T_PMEMB_D* CPVXAttrCtrl::FindMemb(UINT key) const {
+    CDataBase* pDB = m_PMemb.GetDB();
+    return pDB ? pDB->Table<DBT_PMEMB>().Find(key) : nullptr;
+}
 int CPVXAttrCtrl::ExistElem(UINT key) const { return m_PElem.Exist(key); }
 int CPVXAttrCtrl::GetElemCount() const { return m_PElem.GetCount(); }
 int CPVXAttrCtrl::GetNodeCount() const { return m_PNode.GetCount(); }

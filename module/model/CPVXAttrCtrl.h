@@ -37,6 +37,9 @@ public:
     int GetNode(UINT key, T_PNODE_D& rec) const;
     int GetElem(UINT key, T_PELEM_D& rec) const;
     int GetMemb(UINT key, T_PMEMB_D& rec) const;
+    // The record of member key in its table, not copied (a raft's lists its elements by the
+    // hundred thousand); null when there is no such key.
+    const T_PMEMB_D* FindMemb(UINT key) const;
     int ExistElem(UINT key) const;
     int GetElemCount() const;
     int GetNodeCount() const;

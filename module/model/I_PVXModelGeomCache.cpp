@@ -9,6 +9,9 @@
 #include "host/grx/I_PVXCtrl.h"
 #include "module/model/I_PVXModel.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 void AddAll(I_PVXCtrl* pCtrl, int type, const CArray<UINT, UINT>& keys, int flag) {
@@ -33,8 +36,12 @@ void Register(I_PVXModel& m, int shift) {
     I_PVXCtrl* pCtrl = m.m_pPVXCtrl;
     const int objType = m.m_nObjectIDFirst + shift;
     const int nodeType = m.m_nNodeIDFirst + shift;
-    pCtrl->ReserveObjects(static_cast<int>(m.m_arrNoFlagMembKey.GetSize() + m.m_arrInactiveNodeKey.GetSize() +
-                                           m.m_arrFlagMembKey.GetSize() + m.m_arrActiveNodeKey.GetSize()));
+    const INT_PTR n = m.m_arrNoFlagMembKey.GetSize() + m.m_arrInactiveNodeKey.GetSize() + m.m_arrFlagMembKey.GetSize() +
+                      m.m_arrActiveNodeKey.GetSize();
+    // The deformed geometry registers the same keys again (deformation rows): the undeformed
+    // one takes room for both, so that the second registration does not move the first's slots
+    // to a new block. Room never written takes no memory.
+    pCtrl->ReserveObjects(static_cast<int>(std::min<INT_PTR>(shift == 0 ? 2 * n : n, INT_MAX)));
     AddAll(pCtrl, objType, m.m_arrNoFlagMembKey, 0);
     AddAll(pCtrl, nodeType, m.m_arrInactiveNodeKey, 0);
     AddAll(pCtrl, objType, m.m_arrFlagMembKey, 1);

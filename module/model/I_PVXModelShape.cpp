@@ -775,8 +775,7 @@ int I_PVXModel::GetRangeElement(UINT nMembKey, C3DPoint* pMin, C3DPoint* pMax) {
     }
     MemberBox box;
     StartBox(box.lo, box.hi);
-    T_PMEMB_D memb;
-    if (m_pAttrCtrl->GetMemb(nMembKey, memb)) {
+    if (const T_PMEMB_D* pMemb = m_pAttrCtrl->FindMemb(nMembKey)) {
         // A diagram display draws every member as lines: its box is the lines', not that of the
         // section solids, which would fit a model small beside its sections to the solids.
         const bool bLines = IsModeOnlyWireFrame() && m_pDispOpt && !m_pDispOpt->m_bWireFrame;
@@ -785,7 +784,7 @@ int I_PVXModel::GetRangeElement(UINT nMembKey, C3DPoint* pMin, C3DPoint* pMax) {
         T_SHAPE_ARGUMENT arg;
         bool bSuper = true;
         CPVXGeomCtrl* pGeom = GetGeomCtrl();
-        if (pGeom && IsSuperMember(*this, memb, bSuper) && !bSuper) {
+        if (pGeom && IsSuperMember(*this, *pMemb, bSuper) && !bSuper) {
             // A plain member's box is widened element by element, no faces made.
             T_PVX_DOPT_D none;
             const T_PVX_DOPT_D& opt = m_pDispOpt ? *m_pDispOpt : none;
@@ -793,7 +792,7 @@ int I_PVXModel::GetRangeElement(UINT nMembKey, C3DPoint* pMin, C3DPoint* pMax) {
             pGeom->WidenMembElemBox(nMembKey, opt.m_bShrink, opt.m_dShrinkFactor, opt.m_bWireFrame, lo, hi);
             box.lo = C3DPoint(lo[0], lo[1], lo[2]);
             box.hi = C3DPoint(hi[0], hi[1], hi[2]);
-        } else if (BuildMemberHostShape(*this, nMembKey, memb, true, arg, s)) {
+        } else if (T_PMEMB_D memb = *pMemb; BuildMemberHostShape(*this, nMembKey, memb, true, arg, s)) {
             BoxOfHostShape(s, box.lo, box.hi);
         }
         if (bLines) m_pDispOpt->m_bWireFrame = 0;
