@@ -75,8 +75,8 @@ inline bool OpenSample(CDBDoc& doc, const char* name, const std::string& args) {
     const char* t = getenv("TMPDIR");
     const std::string path = std::string(t && *t ? t : "/tmp") + "/bench_" + name + "_" + std::to_string(getpid()) +
                              "_" + std::to_string(++made) + ".pvxdb";
-    const std::string cmd =
-        "'" + ProgramDir() + "/pvxhost' --quiet make-sample " + args + " --out '" + path + "' >/dev/null";
+    std::string cmd = "'";
+    cmd += ProgramDir() + "/pvxhost' --quiet make-sample " + args + " --out '" + path + "' >/dev/null";
     const bool ok = std::system(cmd.c_str()) == 0 && doc.OpenDocument(path.c_str());
     std::remove(path.c_str());
     if (!ok) {
@@ -90,7 +90,7 @@ inline bool OpenSample(CDBDoc& doc, const char* name, const std::string& args) {
 // The baseline of the figure benchmarks: the layers a figure draws on, and the text style its
 // texts take ("Contents", number 10, 0.25 high) made current, in a new drawing.
 inline void PrepareDirectDrawing(CVdrawUtil& d, std::initializer_list<int> layers) {
-    for (int layer : layers) d.AddLayer(layer, ("L" + std::to_string(layer)).c_str(), 0xFFFFFF, 0, 999);
+    for (int layer : layers) d.AddLayer(layer, std::string("L").append(std::to_string(layer)).c_str(), 0xFFFFFF, 0, 999);
     sEVETextStyle st;
     st.strFaceName = "宋体";
     st.dHeight = 0.25;
