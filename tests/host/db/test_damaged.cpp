@@ -420,126 +420,70 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
     }
 }
 
-// Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
+// A big load after a first is read in parts on several connections, loads asked together each on
+// its own: the records one whole read gives, the first damaged row in id order refused as it
+// refuses it. A WAL project (a save may end between reads) and the first load use one connection.
+TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
+    // Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define ROWS_OF(lc)                                                                                    \
     "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 2 FROM k WHERE n < 119999) "            \
     "INSERT INTO REAC SELECT " #lc " * 4294967296 + n, n, -n, n * 0.5, 1.0 / n, 0, n % 7 FROM k;"
-
-namespace {
-
-// Whether load lc as read holds the 60,000 rows of ROWS_OF in key order, each record as the
-// other database read gives it.
-void ExpectSameRows(const CDataBase& read, const CDataBase& other, UINT lc) {
-    const auto load = read.Table<DBT_REAC>().RecordsOf(lc);
-    ASSERT_TRUE(load && load->keys.size() == 60000u);
-    size_t same = 0;
-    for (size_t i = 0; i < load->keys.size(); ++i) {
-        const T_REAC_D* w = other.Table<DBT_REAC>().Find(lc, load->keys[i]);
-        same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]) &&
-                load->Find(load->keys[i]) == &load->recs[i];
-    }
-    EXPECT_EQ(same, load->keys.size()) << "records in key order, each as the other read gives it";
-}
-
-}  // namespace
-
-// A load of many rows, after a first load, is read in parts on several connections at once: the
-// records one read gives, and the first damaged row in id order refused as one read refuses it.
-// In WAL mode, where a save may end between the parts' reads, one connection reads the load, and
-// so it does the first load a file is asked for.
-TEST(PostDbDamaged, LoadsReadInPartsGiveWhatOneReadGives) {
-#define LOAD_3 "3 * 4294967296"
-#define MANY_ROWS ROWS_OF(3)  // load 3
-    const struct Row {
-        const char* label;
-        const char* sql;
-        const char* refused;  // the key the message names, or null when the load is sound
-        bool inParts = true;  // read on further connections
-        int threads = 0;      // WorkThreads() for the row, 0 as the machine has it
-        int made = -1;        // helper threads that can be made, -1 as many as asked
-        bool bAfterLoad1 = true;  // load 1 read before
-    } rows[] = {
-        {"sound", MANY_ROWS, nullptr},
-        {"the last row damaged", MANY_ROWS "UPDATE REAC SET FZ = 9e999 WHERE id = " LOAD_3 " + 119999;", "key 119999"},
-        {"rows of two parts damaged",
-         MANY_ROWS "UPDATE REAC SET MX = -9e999 WHERE id IN (" LOAD_3 " + 100001, " LOAD_3 " + 60001);", "key 60001"},
-        {"in WAL mode", MANY_ROWS "PRAGMA journal_mode = WAL;", nullptr, false},
-        {"no helper thread to be had: one connection reads the load", MANY_ROWS, nullptr, false, 8, 0},
-        {"two helpers of seven, a row damaged", MANY_ROWS "UPDATE REAC SET FZ = 9e999 WHERE id = " LOAD_3 " + 90001;",
-         "key 90001", true, 8, 2},
-        {"the first load of the file: one connection reads it", MANY_ROWS, nullptr, false, 0, -1, false},
+#define BREAK(lc, col, key) "UPDATE REAC SET " #col " = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
+    // ask: load 3 after load 1, first of the file, or with load 4; refused: what the message names;
+    // onSide: read on further connections; threads, made: WorkThreads() and helpers made (0, -1: any).
+    enum Ask { kAfterLoad1, kFirst, kTogether };
+    const struct Row { const char *label, *sql, *refused; Ask ask = kAfterLoad1; bool onSide = true;
+                       int threads = 0, made = -1; } rows[] = {
+        {"in parts: sound", ROWS_OF(3), nullptr},
+        {"in parts: the last row damaged", ROWS_OF(3) BREAK(3, FZ, 119999), "key 119999"},
+        {"in parts: rows of two parts damaged", ROWS_OF(3) BREAK(3, MX, 100001) BREAK(3, MX, 60001), "key 60001"},
+        {"in parts: WAL mode, one connection", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAfterLoad1, false},
+        {"in parts: no helper thread to be had", ROWS_OF(3), nullptr, kAfterLoad1, false, 8, 0},
+        {"in parts: two helpers of seven, a row damaged", ROWS_OF(3) BREAK(3, FZ, 90001), "key 90001", kAfterLoad1,
+         true, 8, 2},
+        {"the first load of the file: one connection", ROWS_OF(3), nullptr, kFirst, false},
+        {"together: sound", ROWS_OF(3) ROWS_OF(4), nullptr, kTogether},
+        {"together: the second load damaged", ROWS_OF(3) ROWS_OF(4) BREAK(4, FZ, 7), "load 4, key 7", kTogether},
+        {"together: both damaged, the first", ROWS_OF(3) ROWS_OF(4) BREAK(4, FZ, 7) BREAK(3, FZ, 119999),
+         "load 3, key 119999", kTogether},
+        {"together: no helper thread to be had", ROWS_OF(3) ROWS_OF(4) BREAK(4, FZ, 7), "load 4, key 7", kTogether,
+         false, 8, 0},
     };
-    // As many further connections as a machine of four processors has, on any machine (before,
-    // one processor read one way on both sides).
+#undef ROWS_OF
+#undef BREAK
     CDataBase::SetPartReaders(3);
-#undef MANY_ROWS
-#undef LOAD_3
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         WorkCrew::TestLimit limit(r.threads, r.made);
         const std::string path = EditedCopy("in_parts_" + std::to_string(n++) + ".pvxdb", r.sql);
-        CDataBase whole, parts;
-        ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
-        ASSERT_TRUE(parts.Open(path.c_str())) << parts.GetLastError();
+        CDataBase whole, read;
+        ASSERT_TRUE(whole.Open(path.c_str()) && read.Open(path.c_str())) << whole.GetLastError();
         whole.ReadPendingTables();
-        const auto& t = parts.Table<DBT_REAC>();
-        if (r.bAfterLoad1) t.Find(1, 1);
+        const auto& t = read.Table<DBT_REAC>();
+        if (r.ask == kAfterLoad1) t.Find(1, 1);
+        if (r.ask == kTogether) t.ReadLoads({3, 4});
         const T_REAC_D* found = t.Find(3, 1);
-        EXPECT_EQ(parts.GetPartReads() > 0, r.inParts);
+        EXPECT_EQ(read.GetPartReads() > 0, r.onSide);
+        EXPECT_EQ(read.GetReadErrors(), whole.GetReadErrors());
         if (r.refused) {
             EXPECT_EQ(found, nullptr);
-            ASSERT_EQ(parts.GetReadErrors().size(), 1u);
-            EXPECT_NE(parts.GetReadErrors()[0].find(r.refused), std::string::npos) << parts.GetReadErrors()[0];
-            EXPECT_EQ(parts.GetReadErrors(), whole.GetReadErrors());
+            ASSERT_EQ(read.GetReadErrors().size(), 1u);
+            EXPECT_NE(read.GetReadErrors()[0].find(r.refused), std::string::npos) << read.GetReadErrors()[0];
             continue;
         }
-        ExpectSameRows(parts, whole, 3);
-        EXPECT_TRUE(parts.GetReadErrors().empty());
-    }
-    CDataBase::SetPartReaders(-1);
-}
-
-// Loads asked for together are read at once, each whole on a connection of its own: the
-// records reading them in turn gives, and the first damaged row of the first damaged load in the
-// order asked refused as reading them in turn refuses it (the table is then emptied).
-TEST(PostDbDamaged, LoadsReadTogetherGiveWhatReadsInTurnGive) {
-    // Loads 3 and 4 of ROWS_OF.
-#define BREAK_ROW(lc, key) "UPDATE REAC SET FZ = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
-    // refused: what the message names (null: sound); together: read on further connections;
-    // threads, made: WorkThreads() (0: the machine's) and the helpers that can be made (-1: any).
-    const struct Row {
-        const char *label, *sql, *refused;
-        bool together = true;
-        int threads = 0, made = -1;
-    } rows[] = {
-        {"sound", ROWS_OF(3) ROWS_OF(4), nullptr},
-        {"the second load damaged", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7), "load 4, key 7"},
-        {"both damaged: the first", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7) BREAK_ROW(3, 119999), "load 3, key 119999"},
-        {"no helper thread to be had", ROWS_OF(3) ROWS_OF(4) BREAK_ROW(4, 7), "load 4, key 7", false, 8, 0},
-    };
-#undef ROWS_OF
-#undef BREAK_ROW
-    CDataBase::SetPartReaders(3);
-    int n = 0;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.label);
-        WorkCrew::TestLimit limit(r.threads, r.made);
-        const std::string path = EditedCopy("together_" + std::to_string(n++) + ".pvxdb", r.sql);
-        CDataBase inTurn, together;
-        ASSERT_TRUE(inTurn.Open(path.c_str()) && together.Open(path.c_str())) << inTurn.GetLastError();
-        for (UINT lc : {3u, 4u}) inTurn.Table<DBT_REAC>().Find(lc, 1);
-        together.Table<DBT_REAC>().ReadLoads({3, 4});
-        EXPECT_EQ(together.GetPartReads() > 0, r.together);
-        EXPECT_EQ(together.GetReadErrors(), inTurn.GetReadErrors());
-        const auto& t = together.Table<DBT_REAC>();
-        if (r.refused) {
-            ASSERT_EQ(together.GetReadErrors().size(), 1u);
-            EXPECT_NE(together.GetReadErrors()[0].find(r.refused), std::string::npos);
-            EXPECT_EQ(t.Find(3, 1), nullptr);
-            continue;
+        // Records in key order, each as the whole read gives it.
+        for (UINT lc = 3; lc <= (r.ask == kTogether ? 4u : 3u); ++lc) {
+            const auto load = t.RecordsOf(lc);
+            ASSERT_TRUE(load && load->keys.size() == 60000u);
+            size_t same = 0;
+            for (size_t i = 0; i < load->keys.size(); ++i) {
+                const T_REAC_D* w = whole.Table<DBT_REAC>().Find(lc, load->keys[i]);
+                same += load->keys[i] == 2 * i + 1 && w && ImageOf(*w) == ImageOf(load->recs[i]) &&
+                        load->Find(load->keys[i]) == &load->recs[i];
+            }
+            EXPECT_EQ(same, load->keys.size()) << "load " << lc;
         }
-        for (UINT lc : {3u, 4u}) ExpectSameRows(together, inTurn, lc);
     }
     CDataBase::SetPartReaders(-1);
 }

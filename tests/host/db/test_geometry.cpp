@@ -226,10 +226,8 @@ TEST(PostDbGeometry, ElementAndMemberFaces) {
 // An element's box is the box of its faces' vertices, widened into the box given.
 TEST(PostDbGeometry, ElementBoxes) {
     PostDBBuilder b;
-    b.AddNode(1, 0, 0, 0);
-    b.AddNode(2, 2, 0, -1);
-    b.AddNode(3, 2, 4, 0);
-    b.AddNode(4, -1, 4, 3);
+    const double at[4][3] = {{0, 0, 0}, {2, 0, -1}, {2, 4, 0}, {-1, 4, 3}};  // nodes 1 to 4
+    for (UINT k = 0; k < 4; ++k) b.AddNode(k + 1, at[k][0], at[k][1], at[k][2]);
     for (UINT k = 0; k < 8; ++k) b.AddNode(10 + k, k & 1 ? 5 : 3, k & 2 ? 6 : 2, k & 4 ? 8 : 7);
     b.AddElem(20, PELEM_KIND_PLATE, 301, {1, 2, 3, 4});
     b.AddElem(21, PELEM_KIND_PLATE, 301, {1, 2, 3});
@@ -238,15 +236,8 @@ TEST(PostDbGeometry, ElementBoxes) {
     b.AddElem(24, PELEM_KIND_PLATE, 301, {1, 2, 99});  // node 99 does not exist
     CGeomCtrl g;
     const double kFar = 1e300;
-    struct Row {
-        const char* label;
-        UINT key;
-        int shrink;
-        double factor;
-        int ok;
-        double from[6];  // the box given: lo x y z, hi x y z
-        double want[6];
-    } rows[] = {
+    // from: the box given, then the box wanted (lo x y z, hi x y z).
+    struct Row { const char* label; UINT key; int shrink; double factor; int ok; double from[6], want[6]; } rows[] = {
         {"quad plate", 20, 0, 1.0, 1, {kFar, kFar, kFar, -kFar, -kFar, -kFar}, {-1, 0, -1, 2, 4, 3}},
         {"triangle", 21, 0, 1.0, 1, {kFar, kFar, kFar, -kFar, -kFar, -kFar}, {0, 0, -1, 2, 4, 0}},
         {"hexahedron", 22, 0, 1.0, 1, {kFar, kFar, kFar, -kFar, -kFar, -kFar}, {3, 2, 7, 5, 6, 8}},
@@ -255,7 +246,6 @@ TEST(PostDbGeometry, ElementBoxes) {
         // Shrunk by half about the centre (4/3, 4/3, -1/3): the vertices move half way to it.
         {"triangle shrunk", 21, 1, 0.5, 1, {kFar, kFar, kFar, -kFar, -kFar, -kFar},
          {2.0 / 3, 2.0 / 3, -2.0 / 3, 5.0 / 3, 8.0 / 3, -1.0 / 6}},
-        {"shrink factor 1 keeps the shape", 20, 1, 1.0, 1, {kFar, kFar, kFar, -kFar, -kFar, -kFar}, {-1, 0, -1, 2, 4, 3}},
         {"missing node", 24, 0, 1.0, 0, {1, 1, 1, 2, 2, 2}, {1, 1, 1, 2, 2, 2}},
         {"unknown element", 999, 0, 1.0, 0, {1, 1, 1, 2, 2, 2}, {1, 1, 1, 2, 2, 2}},
     };

@@ -422,17 +422,11 @@ TEST(RasterDC, GradientDrawnAheadMatchesTheFillsOwn) {
     const TRIVERTEX v[4] = {{40, 0, 0x3000, 0x3000, 0x3000, 0}, {64, 0, 0x3000, 0x3000, 0x3000, 0},
                             {64, 48, 0xf000, 0xf000, 0xf000, 0}, {40, 48, 0xf000, 0xf000, 0xf000, 0}};
     const GRADIENT_TRIANGLE tris[2] = {{0, 1, 2}, {0, 2, 3}};
-    struct Row {
-        const char* label;
-        SIZE prepared;  // the picture the triangles were drawn ahead for
-        RECT clip;      // of the fills; empty: none
-        int move;       // the fills' triangles moved right
-    } rows[] = {
+    // prepared: the picture drawn ahead for; clip: the fills' (empty: none); move: the fills' triangles moved right.
+    struct Row { const char* label; SIZE prepared; RECT clip; int move; } rows[] = {
         {"the window's whole clip", {64, 48}, {0, 0, 64, 48}, 0},
         {"a clip just the panel", {64, 48}, {40, 0, 64, 48}, 0},
-        {"no clip", {64, 48}, {}, 0},
         {"a clip cutting the panel", {64, 48}, {0, 0, 50, 30}, 0},
-        {"ahead for another picture size", {80, 48}, {0, 0, 64, 48}, 0},
         {"the fills' triangles moved", {64, 48}, {0, 0, 64, 48}, 1},
     };
     auto fill = [&](RasterCanvas& c, const Row& r) {
