@@ -143,6 +143,13 @@ public:
     }
     // Whether the rows of load lc are read (a table read whole holds every load).
     virtual bool HasLoad(UINT lc) const { return true; }
+    // An empty table of the same kind and name, to read rows into apart from this one; null for
+    // a table that is not read by load.
+    virtual std::unique_ptr<DBTableBase> MakeEmpty() const { return nullptr; }
+    // Takes the rows of load lc from `read`, a table MakeEmpty made that LoadPart of that load
+    // alone filled from the file this table is pending on, as that LoadPart here would have
+    // added them: false (nothing taken) when `read` is of another kind or has not read lc.
+    virtual bool TakeLoad(DBTableBase& read, UINT lc) { return false; }
 
     // A table left in its file until first used: its reader, or null once read (or for a table
     // filled in code). Clearing the table forgets the reader.
@@ -909,6 +916,8 @@ public:
     int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
                   SideReaders* pSide) override;
     bool HasLoad(UINT lc) const override { return m_loadsRead.count(lc) != 0; }
+    std::unique_ptr<DBTableBase> MakeEmpty() const override { return std::make_unique<DBResultTable>(m_name); }
+    bool TakeLoad(DBTableBase& read, UINT lc) override;
     int CheckLayout(sqlite3* db, const std::string& file, std::string& err) const override {
         const int layout = CheckColumns(db, file, m_name, ColumnsOf<T>(), "id", err);
         return layout > 0 ? CheckIdsWhole(db, file, m_name, err) : layout;

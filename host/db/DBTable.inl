@@ -320,6 +320,22 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
     return 1;
 }
 
+template <class T> bool DBResultTable<T>::TakeLoad(DBTableBase& read, UINT lc) {
+    auto* from = dynamic_cast<DBResultTable*>(&read);
+    if (!from || from == this || !from->m_loadsRead.count(lc)) return false;
+    // As LoadPart's end: the load's records (none when the file has no rows of it), indexed.
+    if (auto it = from->m_loads.find(lc); it != from->m_loads.end()) {
+        std::shared_ptr<LoadRecords>& held = m_loads[lc];
+        m_count += it->second->keys.size() - (held ? held->keys.size() : 0);
+        held = std::move(it->second);
+        from->m_loads.erase(it);
+    }
+    from->Clear();
+    Touch();
+    m_loadsRead.insert(lc);
+    return true;
+}
+
 template <class T>
 int DBResultTable<T>::LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
                                 SideReaders* pSide) {
