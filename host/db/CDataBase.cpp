@@ -128,6 +128,13 @@ public:
         if (!a->rows || !DataVersion(m_db, a->version)) return;
         a->crew = std::make_unique<WorkCrew>(1);
         if (a->crew->Helpers() == 0) return;
+        // The records' memory taken here, from what the project's reading has freed: a helper's
+        // own would all be fresh pages.
+        std::string ignored;
+        if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
+            a->rows->MakeRoom(m_db, m_path, lc);
+            pvxdb::Exec(m_db, "COMMIT", ignored);
+        }
         Ahead* p = a.get();
         a->job = [this, p](int) {
             // The first to come reads: the helper, or the caller wanting the rows before it came.
@@ -254,7 +261,9 @@ private:
             ~Closed() { sqlite3_close_v2(db); }
         } c{m_openSide()};
         std::string err;
-        if (!c.db || !pvxdb::Exec(c.db, "BEGIN", err)) return false;
+        // The rows are scanned once: a small page cache spares this thread's fresh memory.
+        if (!c.db || !pvxdb::Exec(c.db, "PRAGMA cache_size = -128", err) || !pvxdb::Exec(c.db, "BEGIN", err))
+            return false;
         const int ok = a.rows->LoadPart(c.db, m_path, &a.lc, err, nullptr);
         pvxdb::Exec(c.db, "COMMIT", err);
         return ok != 0;
