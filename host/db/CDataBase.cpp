@@ -121,33 +121,10 @@ public:
     void ReadAhead(pvxdb::DBTableBase& t, UINT lc) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_ahead || !m_openSide || !sqlite3_threadsafe() || !t.IsPending() || t.HasLoad(lc)) return;
-        auto a = std::make_unique<Ahead>();
-        a->table = &t;
-        a->lc = lc;
-        a->rows = t.MakeEmpty();
-        if (!a->rows || !DataVersion(m_db, a->version)) return;
-        a->crew = std::make_unique<WorkCrew>(1);
-        if (a->crew->Helpers() == 0) return;
-        // The records' memory taken here, from what the project's reading has freed: a helper's
-        // own would all be fresh pages.
-        std::string ignored;
-        if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
-            a->rows->MakeRoom(m_db, m_path, lc);
-            pvxdb::Exec(m_db, "COMMIT", ignored);
+        try {
+            StartAhead(t, lc);
+        } catch (const std::bad_alloc&) {
         }
-        Ahead* p = a.get();
-        a->job = [this, p](int) {
-            // The first to come reads: the helper, or the caller wanting the rows before it came.
-            int idle = kAheadIdle;
-            if (!p->state.compare_exchange_strong(idle, kAheadReading)) return;
-            try {
-                p->ok = ReadAheadRows(*p);
-            } catch (...) {
-                p->ok = false;
-            }
-        };
-        a->crew->Start(a->job);
-        m_ahead = std::move(a);
     }
 
     void Read(pvxdb::DBTableBase& t) override {
@@ -254,6 +231,45 @@ private:
         bool ok = false;  // read whole and sound (set by the thread that read)
     };
 
+    void StartAhead(pvxdb::DBTableBase& t, UINT lc) {
+        // A program writing the project is not waited for here: the lookup waits for it as before.
+        NoWait noWait(m_db);
+        auto a = std::make_unique<Ahead>();
+        a->table = &t;
+        a->lc = lc;
+        a->rows = t.MakeEmpty();
+        if (!a->rows || !DataVersion(m_db, a->version)) return;
+        a->crew = std::make_unique<WorkCrew>(1);
+        if (a->crew->Helpers() == 0) return;
+        // The records' memory taken here, from what the project's reading has freed: a helper's
+        // own would all be fresh pages.
+        std::string ignored;
+        if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
+            a->rows->MakeRoom(m_db, m_path, lc);
+            pvxdb::Exec(m_db, "COMMIT", ignored);
+        }
+        Ahead* p = a.get();
+        a->job = [this, p](int) {
+            // The first to come reads: the helper, or the caller wanting the rows before it came.
+            int idle = kAheadIdle;
+            if (!p->state.compare_exchange_strong(idle, kAheadReading)) return;
+            try {
+                p->ok = ReadAheadRows(*p);
+            } catch (...) {
+                p->ok = false;
+            }
+        };
+        a->crew->Start(a->job);
+        m_ahead = std::move(a);
+    }
+
+    // Sets db's busy timeout to nothing while it lives.
+    struct NoWait {
+        sqlite3* db;
+        explicit NoWait(sqlite3* d) : db(d) { sqlite3_busy_timeout(db, 0); }
+        ~NoWait() { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
+    };
+
     // The rows of a's load on a connection of this thread's own, in one read transaction.
     bool ReadAheadRows(Ahead& a) {
         struct Closed {
@@ -276,8 +292,13 @@ private:
         if (!m_ahead || m_ahead->table != &t || m_ahead->lc != lc) return false;
         m_ahead->crew->Finish(m_ahead->job);
         long long version = 0;
-        const bool taken = m_ahead->state.load() == kAheadReading && m_ahead->ok && DataVersion(m_db, version) &&
-                           version == m_ahead->version && t.TakeLoad(*m_ahead->rows, lc);
+        bool same = false;
+        {
+            NoWait noWait(m_db);  // a file being written is read as before, waited for once
+            same = DataVersion(m_db, version) && version == m_ahead->version;
+        }
+        const bool taken = m_ahead->state.load() == kAheadReading && m_ahead->ok && same &&
+                           t.TakeLoad(*m_ahead->rows, lc);
         m_ahead.reset();
         if (!taken) return false;
         ++m_nSideReads;
