@@ -244,6 +244,8 @@ int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request
         m_nFailStatus = status;
         return 0;
     }
+    // The result's rows are read on a helper thread while the module loads and the view opens.
+    if (pResult) pResult->ReadAhead(*m_session.GetDB());
 
     if (progress) progress->Enter(firstStep + 1);
     m_strModule = request.strModule.empty() ? CPVXModuleLoader::DefaultModulePath() : request.strModule;

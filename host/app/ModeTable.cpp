@@ -727,6 +727,27 @@ int CHostResultChoice::Resolve(CDataBase& db, bool bQuiet) {
     return m_nResolveStatus;
 }
 
+void CHostResultChoice::ReadAhead(CDataBase& db) const {
+    // Resolve probes the load's displacements node by node, the first probe reading its rows.
+    if (!m_pMode || m_pMode->pfnHasResults != HasDisp || m_pMode->eLoad != EHostLoad::kStatic ||
+        db.Table<DBT_PNODE>().Count() == 0 || !MembersMissing(db).empty())
+        return;
+    // An envelope's side refuses a load case.
+    for (const auto& kv : m_settings)
+        if (kv.first == "side") return;
+    const std::vector<LoadCandidate> loads = LoadsOf(db, 0);
+    const LoadCandidate* pFound = nullptr;
+    if (m_strLoad.empty()) {
+        // The first load that may be taken by default is probed first.
+        auto it = std::find_if(loads.begin(), loads.end(), [](const LoadCandidate& c) { return c.bDefaultKind; });
+        if (it != loads.end()) pFound = &*it;
+    } else {
+        std::vector<const LoadCandidate*> named;
+        pFound = FindLoad(loads, m_strLoad, named);
+    }
+    if (pFound && pFound->bCase) db.ReadAhead(DBT_DISP, pFound->nKey);
+}
+
 // The frame force displays draw piles (403) and ties (200) without a diagram or numbers: "N
 // piles (type 403) and M ties (type 200) with member forces under the load; their C: max V at
 // member K, min V at member K" over the MBWG stations for the components of one station (N to

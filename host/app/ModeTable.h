@@ -88,6 +88,10 @@ public:
     // HOST_EXIT_FAILED with a message naming what the project lacks; GetResolveStatus keeps it.
     // With bQuiet nothing is printed (a probe).
     int Resolve(CDataBase& db, bool bQuiet = false);
+    // Starts reading, on a helper thread, the displacement rows Resolve will read first: those of
+    // the load case named (or taken by default) for a mode drawing displacements. Nothing is
+    // printed or chosen; a combination, or a load Resolve would refuse, is left to Resolve.
+    void ReadAhead(CDataBase& db) const;
     int GetResolveStatus() const { return m_nResolveStatus; }
     // Hands the result to the module's model before the view paints. An engine the module does
     // not have yet is reported on stderr and the plain model is drawn (0). HOST_EXIT_FAILED when

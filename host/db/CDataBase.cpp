@@ -73,7 +73,8 @@ std::string LockedMessage(const std::string& path, const std::string& what) {
 // (opened then, kept). They see the file as the first connection does because it holds its read
 // lock while they read, so no save can end meanwhile, and they wait for no lock: a part they
 // cannot read is read on the first connection. In WAL mode a save ends while others read, so
-// there the first connection reads alone.
+// there the first connection reads alone. A load read ahead on a connection of its own is taken
+// only when SQLite's data version of the first connection shows no save ended since it began.
 class CDataBase::PendingFile : public pvxdb::PendingReader, public pvxdb::SideReaders {
 public:
     PendingFile(sqlite3* db, std::string path, std::unique_ptr<pvxdb::ScratchCopy> scratch,
@@ -91,6 +92,7 @@ public:
         if (m_openSide && !bWal) m_sides.resize(static_cast<size_t>(std::clamp(nSides, 0, kMaxSides)));
     }
     ~PendingFile() override {
+        DropAhead();
         for (Side& s : m_sides) sqlite3_close_v2(s.db);
         sqlite3_close_v2(m_db);
         m_scratch.reset();
@@ -111,9 +113,24 @@ public:
         pvxdb::Exec(m_sides[static_cast<size_t>(i)].db, "COMMIT", ignored);
     }
 
+    // Starts reading the rows of load lc of t on a helper thread, on a connection of its own,
+    // for the first ReadLoad of them to take instead of reading them itself (it reads them on
+    // that connection when the helper has not begun by then). Nothing happens when a read ahead
+    // is under way already, the load is read, or no helper thread or file state can be had;
+    // a read that fails there leaves the rows to be read as before.
+    void ReadAhead(pvxdb::DBTableBase& t, UINT lc) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ahead || !m_openSide || !sqlite3_threadsafe() || !t.IsPending() || t.HasLoad(lc)) return;
+        try {
+            StartAhead(t, lc);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
     void Read(pvxdb::DBTableBase& t) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!t.IsPending()) return;
+        if (m_ahead && m_ahead->table == &t) DropAhead();
         ReadPart(t, nullptr);
         // The records are complete before other threads stop waiting for them.
         t.SetPendingReader(nullptr);
@@ -121,7 +138,7 @@ public:
 
     void ReadLoad(pvxdb::DBTableBase& t, UINT lc) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (t.IsPending() && !t.HasLoad(lc)) ReadPart(t, &lc);
+        if (t.IsPending() && !t.HasLoad(lc) && !TakeAhead(t, lc)) ReadPart(t, &lc);
     }
     // Loads asked for together: two or more not read yet are read at once, a connection each.
     void ReadLoads(pvxdb::DBTableBase& t, const std::vector<UINT>& lcs) override {
@@ -129,7 +146,8 @@ public:
         if (!t.IsPending()) return;
         std::vector<UINT> unread;
         for (UINT lc : lcs)
-            if (!t.HasLoad(lc) && std::find(unread.begin(), unread.end(), lc) == unread.end()) unread.push_back(lc);
+            if (!t.HasLoad(lc) && std::find(unread.begin(), unread.end(), lc) == unread.end() && !TakeAhead(t, lc))
+                unread.push_back(lc);
         if (unread.size() == 1) ReadPart(t, &unread[0]);
         if (unread.size() < 2) return;
         if (!m_firstLoad) m_firstLoad = unread[0];
@@ -200,6 +218,116 @@ public:
     }
 
 private:
+    enum { kAheadIdle, kAheadReading, kAheadDropped };
+    // A load's rows read ahead on a helper thread into a table of their own.
+    struct Ahead {
+        pvxdb::DBTableBase* table = nullptr;  // the table they are for
+        UINT lc = 0;
+        std::unique_ptr<pvxdb::DBTableBase> rows;
+        long long version = 0;  // the file's data version on m_db before the read began
+        std::unique_ptr<WorkCrew> crew;
+        WorkCrew::Job job;
+        std::atomic<int> state{kAheadIdle};
+        bool ok = false;  // read whole and sound (set by the thread that read)
+    };
+
+    void StartAhead(pvxdb::DBTableBase& t, UINT lc) {
+        // A program writing the project is not waited for here: the lookup waits for it as before.
+        NoWait noWait(m_db);
+        auto a = std::make_unique<Ahead>();
+        a->table = &t;
+        a->lc = lc;
+        a->rows = t.MakeEmpty();
+        if (!a->rows || !DataVersion(m_db, a->version)) return;
+        a->crew = std::make_unique<WorkCrew>(1);
+        if (a->crew->Helpers() == 0) return;
+        // The records' memory taken here, from what the project's reading has freed: a helper's
+        // own would all be fresh pages.
+        std::string ignored;
+        if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
+            a->rows->MakeRoom(m_db, m_path, lc);
+            pvxdb::Exec(m_db, "COMMIT", ignored);
+        }
+        Ahead* p = a.get();
+        a->job = [this, p](int) {
+            // The first to come reads: the helper, or the caller wanting the rows before it came.
+            int idle = kAheadIdle;
+            if (!p->state.compare_exchange_strong(idle, kAheadReading)) return;
+            try {
+                p->ok = ReadAheadRows(*p);
+            } catch (...) {
+                p->ok = false;
+            }
+        };
+        a->crew->Start(a->job);
+        m_ahead = std::move(a);
+    }
+
+    // Sets db's busy timeout to nothing while it lives.
+    struct NoWait {
+        sqlite3* db;
+        explicit NoWait(sqlite3* d) : db(d) { sqlite3_busy_timeout(db, 0); }
+        ~NoWait() { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
+    };
+
+    // The rows of a's load on a connection of this thread's own, in one read transaction.
+    bool ReadAheadRows(Ahead& a) {
+        struct Closed {
+            sqlite3* db;
+            ~Closed() { sqlite3_close_v2(db); }
+        } c{m_openSide()};
+        std::string err;
+        // The rows are scanned once: a small page cache spares this thread's fresh memory.
+        if (!c.db || !pvxdb::Exec(c.db, "PRAGMA cache_size = -128", err) || !pvxdb::Exec(c.db, "BEGIN", err))
+            return false;
+        const int ok = a.rows->LoadPart(c.db, m_path, &a.lc, err, nullptr);
+        pvxdb::Exec(c.db, "COMMIT", err);
+        return ok != 0;
+    }
+
+    // The read ahead of load lc of t taken into t when it read sound and the file has not
+    // changed since it began: true when t now holds the load as ReadPart would have read it.
+    // A read ahead of another load of t is left for its own ReadLoad.
+    bool TakeAhead(pvxdb::DBTableBase& t, UINT lc) {
+        if (!m_ahead || m_ahead->table != &t || m_ahead->lc != lc) return false;
+        m_ahead->crew->Finish(m_ahead->job);
+        long long version = 0;
+        bool same = false;
+        {
+            NoWait noWait(m_db);  // a file being written is read as before, waited for once
+            same = DataVersion(m_db, version) && version == m_ahead->version;
+        }
+        const bool taken = m_ahead->state.load() == kAheadReading && m_ahead->ok && same &&
+                           t.TakeLoad(*m_ahead->rows, lc);
+        m_ahead.reset();
+        if (!taken) return false;
+        ++m_nSideReads;
+        if (!m_bSecondLoad) {
+            if (!m_firstLoad) m_firstLoad = lc;
+            m_bSecondLoad = *m_firstLoad != lc;
+        }
+        return true;
+    }
+
+    // Waits for a read ahead begun and frees its rows.
+    void DropAhead() {
+        if (!m_ahead) return;
+        int idle = kAheadIdle;
+        m_ahead->state.compare_exchange_strong(idle, kAheadDropped);
+        m_ahead->crew->Finish(m_ahead->job);
+        m_ahead.reset();
+    }
+
+    // SQLite's count of the changes committed to the file by other connections, as db sees it.
+    static bool DataVersion(sqlite3* db, long long& version) {
+        sqlite3_stmt* st = nullptr;
+        const bool ok = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+                        sqlite3_step(st) == SQLITE_ROW;
+        if (ok) version = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return ok;
+    }
+
     sqlite3* m_db;
     std::string m_path;
     std::unique_ptr<pvxdb::ScratchCopy> m_scratch;  // the copy m_db reads, if any
@@ -214,6 +342,7 @@ private:
     bool m_bSecondLoad = false;        // another load asked for since
     std::mutex m_mutex;
     std::vector<std::string> m_errors;
+    std::unique_ptr<Ahead> m_ahead;  // a load read ahead, until taken or dropped
 };
 
 CDataBase::~CDataBase() { ClosePending(); }
@@ -231,6 +360,10 @@ void CDataBase::ClosePending() {
     for (auto& t : m_tables)
         if (t) t->SetPendingReader(nullptr);
     m_pending.reset();
+}
+
+void CDataBase::ReadAhead(int tableId, UINT lc) {
+    if (m_pending && tableId >= DBT_MODEL_COUNT && tableId < DBT_COUNT) m_pending->ReadAhead(*m_tables[tableId], lc);
 }
 
 void CDataBase::ReadPendingTables() {

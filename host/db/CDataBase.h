@@ -163,6 +163,11 @@ public:
     void Clear();
     // Reads every result table still in the file now (Save and SaveTables do this first).
     void ReadPendingTables();
+    // Starts reading the rows of load lc of result table tableId, still in the file, on a helper
+    // thread while the caller goes on; the first lookup of that load takes them, as if read
+    // then, unless the file changed meanwhile or they could not be read there (it then reads
+    // them itself). One load at a time; nothing when no helper thread can be had.
+    void ReadAhead(int tableId, UINT lc);
     // The messages of result tables refused when first read since the last Open.
     std::vector<std::string> GetReadErrors() const;
 
@@ -174,7 +179,7 @@ public:
     // For tests: the further connections a load is read in parts on, in projects opened from
     // now on (-1, the default: one fewer than WorkThreads(), at most 7).
     static void SetPartReaders(int n);
-    // Parts of loads read on further connections so far.
+    // Parts of loads read on further connections so far, loads read ahead and taken among them.
     int GetPartReads() const;
 
     const CString& GetLastError() const { return m_strError; }

@@ -143,6 +143,16 @@ public:
     }
     // Whether the rows of load lc are read (a table read whole holds every load).
     virtual bool HasLoad(UINT lc) const { return true; }
+    // An empty table of the same kind and name, to read rows into apart from this one; null for
+    // a table that is not read by load.
+    virtual std::unique_ptr<DBTableBase> MakeEmpty() const { return nullptr; }
+    // Takes the rows of load lc from `read`, a table MakeEmpty made that LoadPart of that load
+    // alone filled from the file this table is pending on, as that LoadPart here would have
+    // added them: false (nothing taken) when `read` is of another kind or has not read lc.
+    virtual bool TakeLoad(DBTableBase& read, UINT lc) { return false; }
+    // Room for the records of load lc as db holds them, made now on the calling thread (from the
+    // memory it has freed), for the next LoadPart of that load to fill, on any thread.
+    virtual void MakeRoom(sqlite3* db, const std::string& file, UINT lc) {}
 
     // A table left in its file until first used: its reader, or null once read (or for a table
     // filled in code). Clearing the table forgets the reader.
@@ -788,6 +798,7 @@ public:
         m_loads.clear();
         m_count = 0;
         m_loadsRead.clear();
+        m_room.reset();
         m_lastLoad.store(0);
     }
     size_t Count() const override {
@@ -909,6 +920,9 @@ public:
     int LoadLoads(sqlite3* db, const std::string& file, const std::vector<UINT>& lcs, std::string& err,
                   SideReaders* pSide) override;
     bool HasLoad(UINT lc) const override { return m_loadsRead.count(lc) != 0; }
+    std::unique_ptr<DBTableBase> MakeEmpty() const override { return std::make_unique<DBResultTable>(m_name); }
+    bool TakeLoad(DBTableBase& read, UINT lc) override;
+    void MakeRoom(sqlite3* db, const std::string& file, UINT lc) override;
     int CheckLayout(sqlite3* db, const std::string& file, std::string& err) const override {
         const int layout = CheckColumns(db, file, m_name, ColumnsOf<T>(), "id", err);
         return layout > 0 ? CheckIdsWhole(db, file, m_name, err) : layout;
@@ -944,6 +958,8 @@ private:
     std::map<UINT, std::shared_ptr<LoadRecords>> m_loads;
     size_t m_count = 0;                            // records of all loads
     std::unordered_set<UINT> m_loadsRead;          // loads read while the rest is in the file
+    std::shared_ptr<LoadRecords> m_room;           // MakeRoom's, until LoadPart of m_roomLoad
+    UINT m_roomLoad = 0;
     mutable std::atomic<uint64_t> m_lastLoad{0};  // 1 + the load Find last made sure of
 };
 

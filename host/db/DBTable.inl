@@ -288,6 +288,8 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
     if (!layout) return 0;
     // The loads this call reads, joined to the table only when every row is sound.
     Loads added;
+    if (pLoad && m_room && m_roomLoad == *pLoad) added[*pLoad] = std::move(m_room);
+    m_room.reset();
     if (pLoad && pSide && pSide->Count() > 0) {
         if (!ReadRowsInParts(db, file, *pLoad, *pSide, added, err)) return 0;
     } else {
@@ -308,8 +310,9 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
         Finalize(st);
         if (ok <= 0) return 0;
     }
-    // Rows come in id order: each load's keys ascend.
+    // Rows come in id order: each load's keys ascend. Room made for a load without rows is let go.
     for (auto& [lc, load] : added) {
+        if (load->keys.empty()) continue;
         load->index.Build(load->keys);
         std::shared_ptr<LoadRecords>& held = m_loads[lc];
         m_count += load->keys.size() - (held ? held->keys.size() : 0);
@@ -318,6 +321,37 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
     Touch();
     if (pLoad) m_loadsRead.insert(*pLoad);
     return 1;
+}
+
+template <class T> void DBResultTable<T>::MakeRoom(sqlite3* db, const std::string& file, UINT lc) {
+    size_t n = 0;
+    std::string err;
+    if (!RowsToReserve(db, file, lc, n, err) || n == 0) return;
+    auto room = std::make_shared<LoadRecords>();
+    try {
+        room->keys.reserve(n);
+        room->recs.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_room = std::move(room);
+    m_roomLoad = lc;
+}
+
+template <class T> bool DBResultTable<T>::TakeLoad(DBTableBase& read, UINT lc) {
+    auto* from = dynamic_cast<DBResultTable*>(&read);
+    if (!from || from == this || !from->m_loadsRead.count(lc)) return false;
+    // As LoadPart's end: the load's records (none when the file has no rows of it), indexed.
+    if (auto it = from->m_loads.find(lc); it != from->m_loads.end()) {
+        std::shared_ptr<LoadRecords>& held = m_loads[lc];
+        m_count += it->second->keys.size() - (held ? held->keys.size() : 0);
+        held = std::move(it->second);
+        from->m_loads.erase(it);
+    }
+    from->Clear();
+    Touch();
+    m_loadsRead.insert(lc);
+    return true;
 }
 
 template <class T>

@@ -423,6 +423,8 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
 // A big load after a first is read in parts on several connections, loads asked together each on
 // its own: the records one whole read gives, the first damaged row in id order refused as it
 // refuses it. A WAL project (a save may end between reads) and the first load use one connection.
+// A load read ahead on a helper is taken by its lookup unless it is damaged (then read and refused
+// as before) or the file was saved after the read began (then read as the file now is).
 TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
     // Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define ROWS_OF(lc)                                                                                    \
@@ -431,7 +433,7 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
 #define BREAK(lc, col, key) "UPDATE REAC SET " #col " = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
     // ask: load 3 after load 1, first of the file, or with load 4; refused: what the message names;
     // onSide: read on further connections; threads, made: WorkThreads() and helpers made (0, -1: any).
-    enum Ask { kAfterLoad1, kFirst, kTogether };
+    enum Ask { kAfterLoad1, kFirst, kTogether, kAhead, kAheadThenSaved };
     const struct Row { const char *label, *sql, *refused; Ask ask = kAfterLoad1; bool onSide = true;
                        int threads = 0, made = -1; } rows[] = {
         {"in parts: sound", ROWS_OF(3), nullptr},
@@ -448,6 +450,12 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
          "load 3, key 119999", kTogether},
         {"together: no helper thread to be had", ROWS_OF(3) ROWS_OF(4) BREAK(4, FZ, 7), "load 4, key 7", kTogether,
          false, 8, 0},
+        {"ahead: sound", ROWS_OF(3), nullptr, kAhead, true, 8},
+        {"ahead: WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAhead, true, 8},
+        {"ahead: a row damaged", ROWS_OF(3) BREAK(3, MY, 77777), "key 77777", kAhead, false, 8},
+        {"ahead: no helper thread to be had", ROWS_OF(3), nullptr, kAhead, false, 8, 0},
+        {"ahead: saved meanwhile", ROWS_OF(3), nullptr, kAheadThenSaved, false, 8},
+        {"ahead: saved meanwhile, WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAheadThenSaved, false, 8},
     };
 #undef ROWS_OF
 #undef BREAK
@@ -458,9 +466,26 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         WorkCrew::TestLimit limit(r.threads, r.made);
         const std::string path = EditedCopy("in_parts_" + std::to_string(n++) + ".pvxdb", r.sql);
         CDataBase whole, read;
-        ASSERT_TRUE(whole.Open(path.c_str()) && read.Open(path.c_str())) << whole.GetLastError();
+        ASSERT_TRUE(read.Open(path.c_str())) << read.GetLastError();
+        if (r.ask == kAhead || r.ask == kAheadThenSaved) read.ReadAhead(DBT_REAC, 3);
+        // Another program's save: load 3's first row made (7, -7, 7.5, 1, 0, 0).
+        if (r.ask == kAheadThenSaved) {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            sqlite3_busy_timeout(other, 10000);
+            EXPECT_EQ(sqlite3_exec(other, "UPDATE REAC SET FX = 7, FY = -7, FZ = 7.5, MX = 1 WHERE id = 3 * 4294967296 + 1",
+                                   nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
         whole.ReadPendingTables();
         const auto& t = read.Table<DBT_REAC>();
+        if (r.ask == kAhead) EXPECT_EQ(read.GetPartReads(), 0) << "taken only when looked up";
+        if (r.ask == kAheadThenSaved) {
+            const T_REAC_D* saved = whole.Table<DBT_REAC>().Find(3, 1);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->FZ, 7.5);
+        }
         if (r.ask == kAfterLoad1) t.Find(1, 1);
         if (r.ask == kTogether) t.ReadLoads({3, 4});
         const T_REAC_D* found = t.Find(3, 1);
