@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -83,10 +84,15 @@ size_t PreparePictureMemory(size_t n, size_t count) {
     for (; made < count; ++made) {
         void* p = MapLarge(n);
         if (!p) break;
-        // The pages faulted in without being written; where the system cannot, a zero written
-        // into each page, which leaves the block as fresh pages are.
+        // The pages faulted in without being written; where the system knows no such advice, a
+        // zero written into each page, which leaves the block as fresh pages are. Without the
+        // memory for them the block is given back: the request will meet the shortage itself.
         const size_t size = Mapped(n);
         if (madvise(p, size, MADV_POPULATE_WRITE) != 0) {
+            if (errno != EINVAL) {
+                munmap(p, size);
+                break;
+            }
             const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
             auto* bytes = static_cast<volatile unsigned char*>(p);
             for (size_t at = 0; at < size; at += page) bytes[at] = 0;
