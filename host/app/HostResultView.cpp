@@ -1,5 +1,7 @@
 #include "host/app/HostResultView.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,8 +82,10 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
 class CViewWarmUp {
 public:
     CViewWarmUp(long cx, long cy) {
+        const int cpu = sched_getcpu();
         try {
-            m_thread = std::thread([cx, cy] {
+            m_thread = std::thread([cx, cy, cpu] {
+                LeaveProcessor(cpu);
                 if (FontEngine::Instance().Prepare())
                     GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
             });
@@ -100,6 +104,16 @@ public:
     }
 
 private:
+    // Placed beside the main thread, as a new thread often is, the work would take turns with the
+    // project's read: it runs on the process's other processors when it has any.
+    static void LeaveProcessor(int cpu) {
+        cpu_set_t set;
+        if (cpu < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(cpu, &set) || CPU_COUNT(&set) < 2)
+            return;
+        CPU_CLR(cpu, &set);
+        (void)sched_setaffinity(0, sizeof set, &set);
+    }
+
     std::thread m_thread;
 };
 
