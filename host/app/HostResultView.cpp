@@ -86,8 +86,12 @@ public:
         try {
             m_thread = std::thread([cx, cy, cpu] {
                 LeaveProcessor(cpu);
-                if (FontEngine::Instance().Prepare())
-                    GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
+                // What fails here is met again, and told, where the main thread needs it.
+                try {
+                    if (FontEngine::Instance().Prepare())
+                        GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
+                } catch (...) {
+                }
             });
         } catch (const std::system_error&) {
         }
