@@ -11,11 +11,14 @@
 #include <new>
 #include <vector>
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14
-#endif
-
 namespace {
+
+// Faults pages in as writes would, without writing (Linux 5.14); older headers lack the name.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulatePictureWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulatePictureWrite = 23;
+#endif
 
 constexpr size_t kHuge = size_t{2} << 20;  // a huge page
 
@@ -88,7 +91,7 @@ size_t PreparePictureMemory(size_t n, size_t count) {
         // zero written into each page, which leaves the block as fresh pages are. Without the
         // memory for them the block is given back: the request will meet the shortage itself.
         const size_t size = Mapped(n);
-        if (madvise(p, size, MADV_POPULATE_WRITE) != 0) {
+        if (madvise(p, size, kPopulatePictureWrite) != 0) {
             if (errno != EINVAL) {
                 munmap(p, size);
                 break;
