@@ -1,9 +1,13 @@
 #include "host/app/HostResultView.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "host/app/HostOutput.h"
@@ -13,7 +17,10 @@
 #include "host/grx/GRenderView.h"
 #include "host/db/CDataBase.h"
 #include "host/grx/I_PVXCtrl.h"
+#include "platform/afx/PictureMemory.h"
 #include "platform/gdi/BmpFile.h"
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CUiDriver.h"
@@ -66,6 +73,53 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
                   extent, bulk, keys[far], nodes[far].x, nodes[far].y, nodes[far].z, farthest);
     return buf;
 }
+
+// The view's start-up work that needs no project, done on a side thread while the project is
+// read: the drawing libraries loaded, fontconfig's configuration and the fallback face read, and
+// the memory of the view's two pictures of the picture's size (its window's surface and its
+// memory image) faulted in. Joined before the view is made; memory no picture took is given back
+// when Open ends. Without the thread the work is done as it comes, on the main thread.
+class CViewWarmUp {
+public:
+    CViewWarmUp(long cx, long cy) {
+        const int cpu = sched_getcpu();
+        try {
+            m_thread = std::thread([cx, cy, cpu] {
+                LeaveProcessor(cpu);
+                // What fails here is met again, and told, where the main thread needs it.
+                try {
+                    if (FontEngine::Instance().Prepare())
+                        GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
+                } catch (...) {
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~CViewWarmUp() {
+        Join();
+        ReleasePreparedPictureMemory();
+    }
+    CViewWarmUp(const CViewWarmUp&) = delete;
+    CViewWarmUp& operator=(const CViewWarmUp&) = delete;
+
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    // Placed beside the main thread, as a new thread often is, the work would take turns with the
+    // project's read: it runs on the process's other processors when it has any.
+    static void LeaveProcessor(int cpu) {
+        cpu_set_t set;
+        if (cpu < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(cpu, &set) || CPU_COUNT(&set) < 2)
+            return;
+        CPU_CLR(cpu, &set);
+        (void)sched_setaffinity(0, sizeof set, &set);
+    }
+
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -238,7 +292,10 @@ void CHostResultView::PrintStackedPlanNote(const CHostViewRequest& request, bool
 int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request, CHostProgress* progress,
                           size_t firstStep, CHostResultChoice* pResult) {
     if (progress) progress->Enter(firstStep);
-    if (!m_session.Open(options.strDBPath)) return 0;
+    CViewWarmUp warmUp(request.nWidth, request.nHeight);
+    const bool bOpen = m_session.Open(options.strDBPath);
+    warmUp.Join();
+    if (!bOpen) return 0;
     m_part = request.part;
     if (int status = m_part.Resolve(*m_session.GetDB())) {
         m_nFailStatus = status;

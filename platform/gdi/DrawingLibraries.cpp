@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include <cairo-ft.h>
@@ -21,6 +22,7 @@
 
 #include "platform/afx/AfxDiagnostic.h"
 #include "platform/afx/LoadedLibrary.h"
+#include "platform/gdi/DrawingLibraries.h"
 
 namespace {
 
@@ -189,34 +191,39 @@ struct DrawingEntryPoints {
 
 // Set once the libraries are loaded and every entry point resolved.
 std::atomic<const DrawingEntryPoints*> g_drawingLoaded{nullptr};
+std::mutex g_drawingLoading;
+
+// The libraries with every entry point, loaded once; null, with why, when one is missing.
+const DrawingEntryPoints* LoadDrawingEntries(std::string& why) {
+    if (const DrawingEntryPoints* e = g_drawingLoaded.load(std::memory_order_acquire)) return e;
+    std::lock_guard<std::mutex> lock(g_drawingLoading);
+    if (const DrawingEntryPoints* e = g_drawingLoaded.load(std::memory_order_acquire)) return e;
+    static DrawingEntryPoints entries;
+    void* lib[kDrawingLibraryCount] = {};
+    bool ok = true;
+    for (int i = 0; ok && i < kDrawingLibraryCount; ++i) {
+        lib[i] = loadedlib::Open(kDrawingLibraries[i].soname, RTLD_NOW | RTLD_LOCAL, "Drawing",
+                                 kDrawingLibraries[i].package, why);
+        ok = lib[i] != nullptr;
+    }
+#define PVX_DRAWING_RESOLVE(l, ret, name, params, args) \
+    ok = ok && loadedlib::Resolve(lib[l], "Drawing", kDrawingLibraries[l].soname, #name, entries.name, why);
+    PVX_DRAWING_ENTRIES(PVX_DRAWING_RESOLVE, PVX_DRAWING_RESOLVE)
+#undef PVX_DRAWING_RESOLVE
+    if (!ok) return nullptr;
+    g_drawingLoaded.store(&entries, std::memory_order_release);
+    return &entries;
+}
 
 // The libraries with every entry point, loaded by the first call. Without them nothing can be
 // drawn: the program stops, naming the library and its package, as the dynamic loader would
 // have at its start when the layer was linked against them.
 const DrawingEntryPoints& DrawingLibraries() {
-    static DrawingEntryPoints entries;
-    static const bool loaded = [] {
-        std::string why;
-        void* lib[kDrawingLibraryCount] = {};
-        bool ok = true;
-        for (int i = 0; ok && i < kDrawingLibraryCount; ++i) {
-            lib[i] = loadedlib::Open(kDrawingLibraries[i].soname, RTLD_NOW | RTLD_LOCAL, "Drawing",
-                                     kDrawingLibraries[i].package, why);
-            ok = lib[i] != nullptr;
-        }
-#define PVX_DRAWING_RESOLVE(l, ret, name, params, args) \
-    ok = ok && loadedlib::Resolve(lib[l], "Drawing", kDrawingLibraries[l].soname, #name, entries.name, why);
-        PVX_DRAWING_ENTRIES(PVX_DRAWING_RESOLVE, PVX_DRAWING_RESOLVE)
-#undef PVX_DRAWING_RESOLVE
-        if (!ok) {
-            AfxDiagnostic("gdi", "%s; nothing can be drawn", why.c_str());
-            std::_Exit(EXIT_FAILURE);
-        }
-        g_drawingLoaded.store(&entries, std::memory_order_release);
-        return true;
-    }();
-    (void)loaded;
-    return entries;
+    if (const DrawingEntryPoints* e = g_drawingLoaded.load(std::memory_order_acquire)) return *e;
+    std::string why;
+    if (const DrawingEntryPoints* e = LoadDrawingEntries(why)) return *e;
+    AfxDiagnostic("gdi", "%s; nothing can be drawn", why.c_str());
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
@@ -237,3 +244,8 @@ PVX_DRAWING_ENTRIES(PVX_DRAWING_STANDIN, PVX_DRAWING_FREE)
 #undef PVX_DRAWING_VISIBILITY_kFontconfig
 #undef PVX_DRAWING_VISIBILITY_kFreetype
 #undef PVX_DRAWING_ENTRIES
+
+bool LoadDrawingLibraries() {
+    std::string why;
+    return LoadDrawingEntries(why) != nullptr;
+}

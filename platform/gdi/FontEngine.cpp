@@ -1,6 +1,7 @@
 #include "platform/gdi/FontEngine.h"
 #include "platform/afx/AfxDiagnostic.h"
 #include "platform/afx/Utf8.h"
+#include "platform/gdi/DrawingLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +254,14 @@ FontEngine::Impl& FontEngine::impl() {
         m_pImpl = new Impl;
     });
     return *m_pImpl;
+}
+
+bool FontEngine::Prepare() {
+    if (!LoadDrawingLibraries()) return false;
+    Impl& i = impl();
+    std::lock_guard<std::mutex> lock(i.mutex);
+    i.Face(kCjkFamily, false, false, false);
+    return true;
 }
 
 std::shared_ptr<const GdiFont> FontEngine::Get(const LOGFONT& lf) {

@@ -54,6 +54,11 @@ class FontEngine {
 public:
     static FontEngine& Instance();
 
+    // Loads the drawing libraries and reads fontconfig's configuration and the face Chinese text
+    // falls back to, for a thread with time to spare before the first text; false, having done
+    // nothing, when the libraries cannot be loaded.
+    bool Prepare();
+
     // The font for lf; never nullptr (an unusable face name falls back to the CJK face).
     std::shared_ptr<const GdiFont> Get(const LOGFONT& lf);
 

@@ -251,9 +251,15 @@ struct SurfaceMemory {
 };
 const cairo_user_data_key_t kSurfaceMemory{};
 
+// The bytes of a bitmap's surface.
+size_t PictureSurfaceBytes(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    return static_cast<size_t>(stride) * static_cast<size_t>(height);
+}
+
 cairo_surface_t* NewPictureSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
-    const size_t n = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    const size_t n = PictureSurfaceBytes(width, height);
     auto* memory = new (std::nothrow) SurfaceMemory{AllocPictureMemory(n), n};
     if (!memory || !memory->p) {
         delete memory;
@@ -276,6 +282,11 @@ cairo_surface_t* NewPictureSurface(int width, int height) {
 }
 
 }  // namespace
+
+size_t GdiPrepareBitmaps(int width, int height, size_t count) {
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
+    return PreparePictureMemory(PictureSurfaceBytes(width, height), count);
+}
 
 GdiBitmapObject* GdiNewBitmap(int width, int height, int bitsPixel) {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {

@@ -100,6 +100,9 @@ void GdiRelease(HGDIOBJ__* obj);
 // Creates a registered bitmap object with a black surface; nullptr (with a message on stderr)
 // when a side is not 1 to 32767 pixels or memory runs out.
 GdiBitmapObject* GdiNewBitmap(int width, int height, int bitsPixel);
+// Makes the memory of up to count bitmaps of that size ready ahead for the next ones made (see
+// PreparePictureMemory); how many. For a thread with time to spare before they are needed.
+size_t GdiPrepareBitmaps(int width, int height, size_t count);
 
 // Reads the rows of a BI_RGB DIB (1, 4, 8, 16, 24 or 32 bits) as 0x00RRGGBB values, top-down;
 // false for another format or a size beyond 32767.

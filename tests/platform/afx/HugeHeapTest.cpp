@@ -1,9 +1,12 @@
 // The heap on huge pages, as the kernel reports it; a heap that cannot grow is left working.
-// Each row runs in a child process: the heap's settings last as long as the process.
+// Each row runs in a child process: the heap's settings last as long as the process. Picture
+// memory made ready ahead: resident and zero when taken, given back when not.
 #include "platform/afx/HugeHeap.h"
+#include "platform/afx/PictureMemory.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,5 +68,42 @@ TEST(HugeHeap, BlocksLandOnHugePagesAndAHeapThatCannotGrowIsLeftAsItWas) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "status " << status << " (1: answer, 2: no block, 4: not on huge pages, 8: memory not kept, 16: settings not restored)";
+    }
+}
+
+// Pages of [p, p + n) in memory, as the kernel reports them.
+static size_t Resident(const void* p, size_t n) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE)), pages = (n + page - 1) / page;
+    std::string in(pages, '\0');
+    if (mincore(const_cast<void*>(p), n, reinterpret_cast<unsigned char*>(in.data())) != 0) return 0;
+    size_t k = 0;
+    for (char c : in) k += c & 1;
+    return k;
+}
+
+TEST(PictureMemory, BlocksMadeReadyAheadAreTakenBySameSizeRequestsOnlyAndTheRestGivenBack) {
+    const size_t kFrame = size_t{1920} * 4 * 1080, kPages = kFrame / static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const struct {
+        const char* label;
+        size_t prepare, count;  // made ready ahead
+        size_t ask;             // then asked for
+        size_t made, resident, released;
+    } rows[] = {{"the size asked for, two ready", kFrame, 2, kFrame, 2, kPages, 1},
+                {"another size takes none", kFrame, 1, kFrame + 4096, 1, 0, 1},
+                {"small pictures are ordinary memory", size_t{1} << 20, 1, kFrame, 0, 0, 0},
+                {"none asked for ahead", kFrame, 0, kFrame, 0, 0, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(PreparePictureMemory(row.prepare, row.count), row.made);
+        auto* p = static_cast<unsigned char*>(AllocPictureMemory(row.ask));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Resident(p, row.ask), row.resident);
+        size_t nonzero = 0;
+        for (size_t i = 0; i < row.ask; ++i) nonzero += p[i] != 0;
+        EXPECT_EQ(nonzero, 0u);
+        p[row.ask - 1] = 1;  // the whole size is there
+        FreePictureMemory(p, row.ask);
+        EXPECT_EQ(ReleasePreparedPictureMemory(), row.released);
+        EXPECT_EQ(ReleasePreparedPictureMemory(), 0u);  // nothing left behind
     }
 }
