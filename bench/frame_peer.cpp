@@ -175,12 +175,14 @@ int Runs() {
     return r && atoi(r) > 0 ? atoi(r) : 5;
 }
 
-// The commands of a pair (or more) timed once per round, in turn; their medians in ms, or
-// nothing when one failed.
+// The commands of a pair (or more) timed once per round, in turn, each round starting one
+// command later (a command's place in the round tells on its time: what the one before it freed,
+// the caches it left); their medians in ms, or nothing when one failed.
 std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds) {
     std::vector<std::vector<double>> times(cmds.size());
     for (int r = 0; r < Runs(); ++r)
-        for (size_t i = 0; i < cmds.size(); ++i) {
+        for (size_t k = 0; k < cmds.size(); ++k) {
+            const size_t i = (k + static_cast<size_t>(r)) % cmds.size();
             const double ms = cmds[i]();
             if (ms < 0) return {};
             times[i].push_back(ms);
