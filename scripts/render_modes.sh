@@ -29,6 +29,7 @@ render)
   ;;
 compare)
   a=$2 b=$3 bad=0
+  shopt -s nullglob  # a project without a kind of output (no metafile written) has none to compare
   for f in "$a"/*.bmp "$a"/*.emf "$a"/*.txt; do
     n=$(basename "$f")
     if [[ $n == *.txt ]]; then
@@ -36,7 +37,8 @@ compare)
       diff -q <(grep -v '^Wrote ' "$f") <(grep -v '^Wrote ' "$b/$n") > /dev/null || { echo "differs: $n"; bad=1; }
     elif ! cmp -s "$f" "$b/$n"; then echo "differs: $n"; bad=1; fi
   done
-  [ $bad = 0 ] && echo "identical: $(ls "$a"/*.bmp | wc -l) pictures, $(ls "$a"/*.emf | wc -l) metafiles and their printed extremes"
+  bmps=("$a"/*.bmp) emfs=("$a"/*.emf)
+  [ $bad = 0 ] && echo "identical: ${#bmps[@]} pictures, ${#emfs[@]} metafiles and their printed extremes"
   exit $bad
   ;;
 *)
