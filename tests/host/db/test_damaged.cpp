@@ -480,7 +480,9 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
         whole.ReadPendingTables();
         const auto& t = read.Table<DBT_REAC>();
-        if (r.ask == kAhead) EXPECT_EQ(read.GetPartReads(), 0) << "taken only when looked up";
+        if (r.ask == kAhead) {
+            EXPECT_EQ(read.GetPartReads(), 0) << "taken only when looked up";
+        }
         if (r.ask == kAheadThenSaved) {
             const T_REAC_D* saved = whole.Table<DBT_REAC>().Find(3, 1);
             ASSERT_NE(saved, nullptr);
