@@ -251,6 +251,9 @@ struct SurfaceMemory {
 };
 const cairo_user_data_key_t kSurfaceMemory{};
 
+// A bitmap's sides: 1 to 32767 pixels each.
+bool BitmapSidesOk(int width, int height) { return width > 0 && height > 0 && width <= 32767 && height <= 32767; }
+
 // The bytes of a bitmap's surface.
 size_t PictureSurfaceBytes(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
@@ -284,12 +287,12 @@ cairo_surface_t* NewPictureSurface(int width, int height) {
 }  // namespace
 
 size_t GdiPrepareBitmaps(int width, int height, size_t count) {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
+    if (!BitmapSidesOk(width, height)) return 0;
     return PreparePictureMemory(PictureSurfaceBytes(width, height), count);
 }
 
 GdiBitmapObject* GdiNewBitmap(int width, int height, int bitsPixel) {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
+    if (!BitmapSidesOk(width, height)) {
         AfxDiagnostic("gdi", "cannot create a %d x %d bitmap: each side must be 1 to 32767 pixels", width, height);
         return nullptr;
     }
@@ -317,7 +320,7 @@ bool GdiReadDib(const void* bits, const BITMAPINFO* bmi, std::vector<uint32_t>& 
         return false;
     w = hd.biWidth;
     h = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return false;
+    if (!BitmapSidesOk(w, h)) return false;
     const bool bottomUp = hd.biHeight > 0;
     const size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
     const BYTE* base = static_cast<const BYTE*>(bits);
