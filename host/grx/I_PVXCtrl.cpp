@@ -427,53 +427,6 @@ double I_PVXCtrl::CentroidDepth(const C3DPoint& sum, size_t n) const {
     return std::isnan(z) ? -std::numeric_limits<double>::infinity() : z;  // NaN: keeps the order defined
 }
 
-namespace {
-
-// Depths spread over a range, sorted by buckets: a depth's bucket is where it lies between the
-// least and the greatest, n buckets for n depths. The map is monotone (a difference and a product
-// rounded never turn an order round), so the buckets come in depth order; the few depths of a
-// bucket are then sorted among themselves, ties by their place in d. Three passes where the
-// radix sort takes eight. False, and nothing done, for depths that are not all finite or that
-// do not spread (all equal, or too close for the scale).
-bool SortByBuckets(const std::vector<std::pair<double, int>>& d, std::vector<int>& order) {
-    const size_t n = d.size();
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const auto& x : d) {
-        if (!std::isfinite(x.first)) return false;
-        lo = std::min(lo, x.first);
-        hi = std::max(hi, x.first);
-    }
-    const double scale = static_cast<double>(n) / (hi - lo);
-    if (!(hi > lo) || !std::isfinite(scale) || n > UINT32_MAX) return false;
-    // A depth's bucket, worked out again where it is placed (the same arithmetic, the same bucket):
-    // cheaper than an array of them in memory faulted in for this alone.
-    const auto bucketOf = [&](double z) { return std::min(static_cast<size_t>((z - lo) * scale), n - 1); };
-    std::vector<uint32_t> at(n + 1, 0);
-    for (size_t i = 0; i < n; ++i) ++at[bucketOf(d[i].first) + 1];
-    for (size_t b = 0; b < n; ++b) at[b + 1] += at[b];
-    // Each depth with its place in d and its face: ordered by depth, then place, which is the
-    // stable order. at[b] is bucket b's cursor as it fills, and so ends as the start of b + 1.
-    struct Placed {
-        double depth;
-        uint32_t place;
-        int face;
-    };
-    std::vector<Placed> s(n);
-    for (size_t i = 0; i < n; ++i) s[at[bucketOf(d[i].first)]++] = {d[i].first, static_cast<uint32_t>(i), d[i].second};
-    const auto less = [](const Placed& a, const Placed& b) {
-        return a.depth < b.depth || (!(b.depth < a.depth) && a.place < b.place);
-    };
-    for (size_t b = 0; b < n; ++b) {
-        const auto first = s.begin() + (b ? at[b - 1] : 0), last = s.begin() + at[b];
-        // Faces of a regular mesh come in rows of equal depth, often in order already.
-        if (last - first > 1 && !std::is_sorted(first, last, less)) std::sort(first, last, less);
-    }
-    for (const Placed& x : s) order.push_back(x.face);
-    return true;
-}
-
-}  // namespace
-
 void I_PVXCtrl::SortByDepth(std::vector<std::pair<double, int>>& d, std::vector<int>& order) {
     order.clear();
     order.reserve(d.size());
@@ -483,10 +436,11 @@ void I_PVXCtrl::SortByDepth(std::vector<std::pair<double, int>>& d, std::vector<
         for (auto& x : d) order.push_back(x.second);
         return;
     }
-    if (SortByBuckets(d, order)) return;
     // A stable radix sort, a byte at a time from the lowest, on keys that order as the depths
     // do: the sign bit set for positive depths, every bit flipped for negative ones, -0 taken as
-    // +0 (the two are equal depths). Bytes all faces share are passed over.
+    // +0 (the two are equal depths). Bytes all faces share are passed over. Its pace does not
+    // hang on how the depths lie: a mesh seen at an angle has long rows of depths equal but for
+    // rounding, which sorting by buckets paid for six times over.
     std::vector<std::pair<uint64_t, int>> a(d.size()), b(d.size());
     uint64_t same = ~0ull, first = 0;
     for (size_t i = 0; i < d.size(); ++i) {
