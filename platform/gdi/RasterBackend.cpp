@@ -516,6 +516,11 @@ constexpr int kLongShapeMaxPoints = 4;
 constexpr int kLongShapeMaxSide = 1024;
 std::atomic<bool> g_keepShapes{true};
 
+// The black memory new kept shapes are drawn on, one per thread, grown to the largest asked: a
+// shape's pixels are cleared again where they were read, so the next one starts on black without
+// a picture of its own made and zeroed (a raft's first frame draws thousands of shapes).
+thread_local std::vector<std::uint32_t> t_shapeScratch;
+
 // The pixel runs of the set pixels of a scratch picture, from the origin (ox, oy); false when a
 // set pixel lies on the picture's border (the shape may reach beyond it).
 bool RunsOf(cairo_surface_t* s, int ox, int oy, std::vector<RECT>& runs) {
@@ -712,9 +717,26 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
         maxY = std::max<int>(maxY, p.y);
     }
     const int ox = kShapeMargin - minX, oy = kShapeMargin - minY;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, maxX - minX + 2 * kShapeMargin + 1,
-                                                          maxY - minY + 2 * kShapeMargin + 1);
+    const int sw = maxX - minX + 2 * kShapeMargin + 1, sh = maxY - minY + 2 * kShapeMargin + 1;
+    const int sstride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, sw);
+    const size_t words = static_cast<size_t>(sstride) / 4 * static_cast<size_t>(sh);
+    if (t_shapeScratch.size() < words) t_shapeScratch.resize(words);
+    cairo_surface_t* scratch = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(t_shapeScratch.data()), CAIRO_FORMAT_RGB24, sw, sh, sstride);
     cairo_t* cr = cairo_create(scratch);
+    // However this ends, the scratch memory is left black: wholly, unless the runs read were
+    // cleared.
+    struct Done {
+        cairo_t* cr;
+        cairo_surface_t* scratch;
+        size_t words;
+        bool black = false;
+        ~Done() {
+            cairo_destroy(cr);
+            cairo_surface_destroy(scratch);
+            if (!black) std::memset(t_shapeScratch.data(), 0, words * 4);
+        }
+    } done{cr, scratch, words};
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     auto path = [&](double off) {
         cairo_new_path(cr);
@@ -736,8 +758,8 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
     ShapePixels px;
     std::vector<RECT> runs;
     bool ok = true;
-    // Black to start with: a new image surface is zero in the colour bytes RunsOf reads, and
-    // after a keep only the runs it found are set.
+    // Black to start with, and after a keep only the runs it found are set (all of them, unless
+    // the shape reached the border).
     bool fresh = true;
     auto clear = [&] {
         if (!fresh) {
@@ -771,8 +793,11 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
         cairo_stroke(cr);
         keep(px.outline);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
+    if (ok) {
+        fresh = false;
+        clear();
+        done.black = true;
+    }
     if (!ok) return nullptr;
     if (fill && outline) {
         // A long shape's runs reach past SolidRun's bytes.
