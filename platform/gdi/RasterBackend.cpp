@@ -521,6 +521,24 @@ std::atomic<bool> g_keepShapes{true};
 // a picture of its own made and zeroed (a raft's first frame draws thousands of shapes).
 thread_local std::vector<std::uint32_t> t_shapeScratch;
 
+// The first pixel of row[x, w) that is set (colour bytes not zero) when `set`, or clear when
+// not; w when none. Four pixels at a time where the processor can: a scratch picture is mostly
+// black.
+int NextPixel(const uint32_t* row, int x, int w, bool set) {
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0xffffff), zero = _mm_setzero_si128();
+    for (; x + 4 <= w; x += 4) {
+        const __m128i px = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), colour);
+        // One bit per byte of the lanes that are black.
+        int black = _mm_movemask_epi8(_mm_cmpeq_epi32(px, zero));
+        if (set) black = ~black & 0xffff;
+        if (black) return x + __builtin_ctz(static_cast<unsigned>(black)) / 4;
+    }
+#endif
+    while (x < w && ((row[x] & 0xffffff) != 0) != set) ++x;
+    return x;
+}
+
 // The pixel runs of the set pixels of a scratch picture, from the origin (ox, oy); false when a
 // set pixel lies on the picture's border (the shape may reach beyond it).
 bool RunsOf(cairo_surface_t* s, int ox, int oy, std::vector<RECT>& runs) {
@@ -531,14 +549,9 @@ bool RunsOf(cairo_surface_t* s, int ox, int oy, std::vector<RECT>& runs) {
     runs.clear();
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w;) {
-            if (!(row[x] & 0xffffff)) {
-                ++x;
-                continue;
-            }
+        for (int x = NextPixel(row, 0, w, true); x < w; x = NextPixel(row, x, w, true)) {
             if (y == 0 || y == h - 1 || x == 0) return false;
-            int e = x;
-            while (e < w && (row[e] & 0xffffff)) ++e;
+            const int e = NextPixel(row, x, w, false);
             if (e == w) return false;
             runs.push_back(RECT{x - ox, y - oy, e - ox, 0});
             x = e;
