@@ -695,7 +695,9 @@ const RasterBackend::RecentShape* RasterBackend::RecallGroup(const ShapeKey& key
         const int n = parts[k];
         POINT own[kShapeMaxPoints] = {};
         for (int i = 0; i < n; ++i) own[i] = POINT{dev[at + i].x - dev[at].x, dev[at + i].y - dev[at].y};
-        const RecentShape* one = Recall(KeyOf(own, n, true, true, evenOdd, false), own, n, true, true, evenOdd, false);
+        ShapeKey oneKey = KeyOf(own, n, true, true, evenOdd, false);
+        SolidKey(oneKey);
+        const RecentShape* one = Recall(oneKey, own, n, true, true, evenOdd, false, true);
         if (!one) return nullptr;
         // A kept shape's runs are row by row: so are the ones moved, and the sets joined.
         const size_t mid = all.size();
@@ -714,7 +716,7 @@ const RasterBackend::RecentShape* RasterBackend::RecallGroup(const ShapeKey& key
 }
 
 const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, const POINT* dev, int n, bool fill,
-                                                        bool outline, bool evenOdd, bool line) {
+                                                        bool outline, bool evenOdd, bool line, bool solidOnly) {
     RecentShape& recent = SlotOf(key);
     if (recent.px && recent.key == key) return &recent;
     if (auto it = m_shapes.find(key); it != m_shapes.end()) return Remember(recent, key, it->second);
@@ -790,21 +792,24 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
         ok = ok && RunsOf(scratch, ox, oy, runs);
         for (const RECT& r : runs) out.push_back(Run{r.top, r.left, r.right});
     };
+    // In one colour the outline goes on over the fill and the two are read as one.
+    solidOnly = solidOnly && fill && outline;
+    std::vector<Run> both;
     if (fill) {
         clear();
         cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         path(0.0);
         cairo_fill(cr);
-        keep(px.fill);
+        if (!solidOnly) keep(px.fill);
     }
     if (outline && ok) {
-        clear();
+        if (!solidOnly) clear();
         cairo_set_line_width(cr, 1);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         path(0.5);
         cairo_stroke(cr);
-        keep(px.outline);
+        keep(solidOnly ? both : px.outline);
     }
     if (ok) {
         fresh = false;
@@ -814,8 +819,11 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
     if (!ok) return nullptr;
     if (fill && outline) {
         // A long shape's runs reach past SolidRun's bytes.
-        if (maxX - minX <= kShapeMaxSide && maxY - minY <= kShapeMaxSide) px.solid = JoinRuns(px.fill, px.outline);
-        else px.longSolid = JoinedRuns(px.fill, px.outline);
+        static const std::vector<Run> kNone;
+        const std::vector<Run>& a = solidOnly ? both : px.fill;
+        const std::vector<Run>& b = solidOnly ? kNone : px.outline;
+        if (maxX - minX <= kShapeMaxSide && maxY - minY <= kShapeMaxSide) px.solid = JoinRuns(a, b);
+        else px.longSolid = JoinedRuns(a, b);
     }
     return Remember(recent, key, m_shapes.emplace(key, std::move(px)).first->second);
 }
@@ -871,12 +879,15 @@ bool RasterBackend::DrawKeptShape(const KeptTarget& t, const DCState& st, const 
                    (w + 1) * (h + 1) > (kShapeMaxSide + 1) * (kShapeMaxSide + 1)))
         return false;
     ShapeKey key = isLong ? LongKeyOf(dev, n, fill, outline, t.evenOdd) : KeyOf(dev, n, fill, outline, t.evenOdd, false);
+    // Painted in one colour, the shape needs only the pixels of fill and outline together.
+    const bool solidOnly = fill && outline && fillColor == penColor;
     const RecentShape* kept;
     if (parts) {
         GroupKey(key, parts, nParts);
         kept = RecallGroup(key, dev, parts, nParts, t.evenOdd);
     } else {
-        kept = Recall(key, dev, n, fill, outline, t.evenOdd, false);
+        if (solidOnly) SolidKey(key);
+        kept = Recall(key, dev, n, fill, outline, t.evenOdd, false, solidOnly);
     }
     if (!kept) return false;
     GdiBitmapObject* bm = t.bm;

@@ -180,9 +180,12 @@ private:
         const SolidRun* solid = nullptr;  // px->solid
         int solidCount = 0;
     };
-    // ShapeOf for a key made by KeyOf from dev (zeros after n): its slot, null as ShapeOf.
+    // ShapeOf for a key made by KeyOf from dev (zeros after n): its slot, null as ShapeOf. A
+    // polygon filled and outlined in one colour (key marked by SolidKey) keeps only the pixels
+    // of both, read at once.
     const RecentShape* Recall(const ShapeKey& key, const POINT* dev, int n, bool fill, bool outline, bool evenOdd,
-                              bool line);
+                              bool line, bool solidOnly = false);
+    static void SolidKey(ShapeKey& key) { key.words[0] |= std::uint64_t{64} << 8; }
     // The same for nParts solid polygons of parts[k] points each in dev (KeyOf's key of all
     // their points, marked by GroupKey): the solid pixels of each polygon, joined.
     static void GroupKey(ShapeKey& key, const int* parts, int nParts);
