@@ -61,6 +61,16 @@ constexpr int kBusyTimeoutMs = 10000;
 // Whether the last call on db failed because another connection held its lock past the wait.
 bool IsBusy(sqlite3* db) { return db && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY; }
 
+// The integer a one-value PRAGMA (page_count, data_version) answers on db: false when it does not.
+bool PragmaInt(sqlite3* db, const char* pragma, long long& value) {
+    sqlite3_stmt* st = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW;
+    if (ok) value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return ok;
+}
+
 // What to tell when another program kept the project locked past the wait: it is writing it.
 std::string LockedMessage(const std::string& path, const std::string& what) {
     return path + ": another program is writing the project and kept it locked for " +
@@ -319,14 +329,7 @@ private:
     }
 
     // SQLite's count of the changes committed to the file by other connections, as db sees it.
-    static bool DataVersion(sqlite3* db, long long& version) {
-        sqlite3_stmt* st = nullptr;
-        const bool ok = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-                        sqlite3_step(st) == SQLITE_ROW;
-        if (ok) version = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        return ok;
-    }
+    static bool DataVersion(sqlite3* db, long long& version) { return PragmaInt(db, "data_version", version); }
 
     sqlite3* m_db;
     std::string m_path;
@@ -536,12 +539,8 @@ struct WriteProgress {
 
 // Pages of the open database; 0 when unknown.
 long long PageCount(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
     long long n = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
+    return PragmaInt(db, "page_count", n) ? n : 0;
 }
 
 // Checks what can be told from the file's first page before SQLite reads it: that it is an

@@ -938,6 +938,12 @@ private:
     }
 
     using Loads = std::map<UINT, std::shared_ptr<LoadRecords>>;
+    // Load lc's records held in place of any held before, the count of all kept.
+    void Hold(UINT lc, std::shared_ptr<LoadRecords> load) {
+        std::shared_ptr<LoadRecords>& held = m_loads[lc];
+        m_count += load->keys.size() - (held ? held->keys.size() : 0);
+        held = std::move(load);
+    }
     // The rows of st into added: 1, 0 with err for a row that is not sound, -1 with err when the
     // database could not be read.
     // nReserve: the rows the range can hold at most, when known (ids are unique), reserved at the

@@ -153,8 +153,9 @@ int DBResultTable<T>::ReadRows(void* st, sqlite3* db, const std::string& file, b
         err = file + ": table " + std::string(m_name) + ": " + DbMessage(db);
         return -1;
     }
-    // A sparse range leaves most of what was reserved unused: not kept with the table.
-    if (cur && nReserve > 2 * cur->keys.size()) {
+    // A sparse range leaves most of what was reserved (here or by MakeRoom) unused: not kept
+    // with the table.
+    if (cur && cur->keys.capacity() > 2 * cur->keys.size()) {
         cur->keys.shrink_to_fit();
         cur->recs.shrink_to_fit();
     }
@@ -294,9 +295,9 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
         if (!ReadRowsInParts(db, file, *pLoad, *pSide, added, err)) return 0;
     } else {
         // One load's rows are the ids [lc x 2^32, lc x 2^32 + 2^32 - 1], found through the id's index;
-        // they are no more than the ids from its first to its last.
+        // they are no more than the ids from its first to its last (room MakeRoom made holds them).
         size_t nReserve = 0;
-        if (pLoad && !RowsToReserve(db, file, *pLoad, nReserve, err)) return 0;
+        if (pLoad && !added.count(*pLoad) && !RowsToReserve(db, file, *pLoad, nReserve, err)) return 0;
         void* st = Prepare(db, pLoad ? SelectIdRangeSql(m_name, cols) : SelectSql(m_name, "id", "id", cols), err);
         if (!st) {
             err = file + ": table " + m_name + ": " + err;
@@ -314,9 +315,7 @@ int DBResultTable<T>::LoadPart(sqlite3* db, const std::string& file, const UINT*
     for (auto& [lc, load] : added) {
         if (load->keys.empty()) continue;
         load->index.Build(load->keys);
-        std::shared_ptr<LoadRecords>& held = m_loads[lc];
-        m_count += load->keys.size() - (held ? held->keys.size() : 0);
-        held = std::move(load);
+        Hold(lc, std::move(load));
     }
     Touch();
     if (pLoad) m_loadsRead.insert(*pLoad);
@@ -343,9 +342,7 @@ template <class T> bool DBResultTable<T>::TakeLoad(DBTableBase& read, UINT lc) {
     if (!from || from == this || !from->m_loadsRead.count(lc)) return false;
     // As LoadPart's end: the load's records (none when the file has no rows of it), indexed.
     if (auto it = from->m_loads.find(lc); it != from->m_loads.end()) {
-        std::shared_ptr<LoadRecords>& held = m_loads[lc];
-        m_count += it->second->keys.size() - (held ? held->keys.size() : 0);
-        held = std::move(it->second);
+        Hold(lc, std::move(it->second));
         from->m_loads.erase(it);
     }
     from->Clear();
