@@ -293,7 +293,11 @@ int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request
                           size_t firstStep, CHostResultChoice* pResult) {
     if (progress) progress->Enter(firstStep);
     CViewWarmUp warmUp(request.nWidth, request.nHeight);
-    const bool bOpen = m_session.Open(options.strDBPath);
+    // The result's rows are read on a helper thread from when the loads are known, beside the
+    // rest of the project's read, the module's load and the view's opening.
+    CDataBase::LoadsRead readAhead;
+    if (pResult) readAhead = [pResult](CDataBase& db) { pResult->ReadAhead(db); };
+    const bool bOpen = m_session.Open(options.strDBPath, readAhead);
     warmUp.Join();
     if (!bOpen) return 0;
     m_part = request.part;
@@ -301,8 +305,6 @@ int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request
         m_nFailStatus = status;
         return 0;
     }
-    // The result's rows are read on a helper thread while the module loads and the view opens.
-    if (pResult) pResult->ReadAhead(*m_session.GetDB());
 
     if (progress) progress->Enter(firstStep + 1);
     m_strModule = request.strModule.empty() ? CPVXModuleLoader::DefaultModulePath() : request.strModule;

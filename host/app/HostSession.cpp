@@ -11,9 +11,9 @@ CHostSession::~CHostSession() {
     if (m_pDoc && CDBDoc::m_pDBDoc == m_pDoc.get()) CDBDoc::m_pDBDoc = nullptr;
 }
 
-int CHostSession::Open(const std::string& path) {
+int CHostSession::Open(const std::string& path, const CDataBase::LoadsRead& onLoadsRead) {
     auto doc = std::make_unique<CHostDocument>();
-    if (!doc->OpenDocument(path.c_str())) {
+    if (!doc->OpenDocument(path.c_str(), onLoadsRead)) {
         const char* why = doc->GetLastError();
         HostMessage("cannot open project \"%s\": %s", path.c_str(), why && *why ? why : "unknown error");
         return 0;

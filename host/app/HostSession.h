@@ -18,7 +18,8 @@ public:
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 
-    int Open(const std::string& path);
+    // onLoadsRead as CDataBase::Open calls it.
+    int Open(const std::string& path, const CDataBase::LoadsRead& onLoadsRead = {});
 
     CDBDoc* GetDoc() { return m_pDoc.get(); }
     // The post database of the open project; null before a successful Open.

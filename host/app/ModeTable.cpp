@@ -729,9 +729,9 @@ int CHostResultChoice::Resolve(CDataBase& db, bool bQuiet) {
 
 void CHostResultChoice::ReadAhead(CDataBase& db) const {
     // Resolve probes the load's displacements node by node, the first probe reading its rows.
-    if (!m_pMode || m_pMode->pfnHasResults != HasDisp || m_pMode->eLoad != EHostLoad::kStatic ||
-        db.Table<DBT_PNODE>().Count() == 0 || !MembersMissing(db).empty())
-        return;
+    // Called before the nodes and members are read: a project that has none (whose rows are
+    // then not asked for) has a read ahead dropped unused.
+    if (!m_pMode || m_pMode->pfnHasResults != HasDisp || m_pMode->eLoad != EHostLoad::kStatic) return;
     // An envelope's side refuses a load case.
     for (const auto& kv : m_settings)
         if (kv.first == "side") return;

@@ -91,6 +91,7 @@ public:
     // Starts reading, on a helper thread, the displacement rows Resolve will read first: those of
     // the load case named (or taken by default) for a mode drawing displacements. Nothing is
     // printed or chosen; a combination, or a load Resolve would refuse, is left to Resolve.
+    // Needs only the loads of db read.
     void ReadAhead(CDataBase& db) const;
     int GetResolveStatus() const { return m_nResolveStatus; }
     // Hands the result to the module's model before the view paints. An engine the module does

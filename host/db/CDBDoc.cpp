@@ -11,9 +11,9 @@ CDBDoc::~CDBDoc() {
     if (m_pDBDoc == this) m_pDBDoc = nullptr;
 }
 
-int CDBDoc::OpenDocument(LPCTSTR pszPath) {
+int CDBDoc::OpenDocument(LPCTSTR pszPath, const CDataBase::LoadsRead& onLoadsRead) {
     auto db = std::make_unique<CDataBase>();
-    if (!db->Open(pszPath)) {
+    if (!db->Open(pszPath, onLoadsRead)) {
         m_strError = db->GetLastError();
         return 0;
     }

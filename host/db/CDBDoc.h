@@ -34,8 +34,9 @@ public:
     CDBDoc(const CDBDoc&) = delete;
     CDBDoc& operator=(const CDBDoc&) = delete;
 
-    // Reads a project file; non-zero on success. On failure nothing changes.
-    int OpenDocument(LPCTSTR pszPath);
+    // Reads a project file; non-zero on success. On failure nothing changes. onLoadsRead as
+    // CDataBase::Open calls it.
+    int OpenDocument(LPCTSTR pszPath, const CDataBase::LoadsRead& onLoadsRead = {});
     // Writes the project atomically; non-zero on success.
     int SaveDocument(LPCTSTR pszPath);
     // Writes the tables the program edits (by DBT_ id) into the project file in place, in one

@@ -252,9 +252,9 @@ private:
         a->crew = std::make_unique<WorkCrew>(1);
         if (a->crew->Helpers() == 0) return;
         // The records' memory taken here, from what the project's reading has freed: a helper's
-        // own would all be fresh pages.
+        // own would all be fresh pages. Begun while the model is read, the helper takes its own.
         std::string ignored;
-        if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
+        if (sqlite3_get_autocommit(m_db) && pvxdb::Exec(m_db, "BEGIN", ignored)) {
             a->rows->MakeRoom(m_db, m_path, lc);
             pvxdb::Exec(m_db, "COMMIT", ignored);
         }
@@ -796,7 +796,7 @@ const char* DescriptorVfs() {
 
 }  // namespace
 
-int CDataBase::Open(LPCTSTR pszPath) {
+int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
     Clear();
     m_strError.Empty();
     m_strPath.Empty();
@@ -814,9 +814,13 @@ int CDataBase::Open(LPCTSTR pszPath) {
     Connection c;
     if (!Connect(uri, bReadWrite, fileSize, kBusyTimeoutMs, c.db))
         return Fail(path + ": cannot open the project database: " + pvxdb::DbMessage(c.db));
-    // A read that waited past the lock of a program writing the project says so.
+    // The connection reading; kept by the pending reader once it is made. A read that waited
+    // past the lock of a program writing the project says so; what was read is dropped.
+    sqlite3* const db = c.db;
     const auto failRead = [&](const std::string& why) {
-        return Fail(IsBusy(c.db) ? LockedMessage(path, "nothing was read") : why);
+        const std::string msg = IsBusy(db) ? LockedMessage(path, "nothing was read") : why;
+        Clear();
+        return Fail(msg);
     };
     if (!pvxdb::Exec(c.db, "BEGIN", err)) return failRead(path + ": cannot read the project database: " + err);
     // The first read meets a journal left by a stopped save that this user cannot roll back.
@@ -868,38 +872,34 @@ int CDataBase::Open(LPCTSTR pszPath) {
         return Fail(path + ": written by a newer program (format version " + version + "); this program reads version " +
                     std::to_string(m_nVersion));
 
-    // Model tables are read now; result tables only have their columns checked and are read
-    // when first used.
+    // Result tables only have their columns checked and are read when first used, through this
+    // connection, kept open for them.
     std::vector<int> pending;
-    for (int id = 0; id < DBT_COUNT; ++id) {
-        pvxdb::DBTableBase& t = *m_tables[id];
-        if (id >= DBT_MODEL_COUNT) {
-            const int layout = t.CheckLayout(c.db, path, err);
-            if (!layout) {
-                Clear();
-                return failRead(err);
-            }
-            if (layout > 0) pending.push_back(id);
-            continue;
-        }
-        if (!t.Load(c.db, path, err)) {
-            Clear();
-            return failRead(err);
-        }
+    for (int id = DBT_MODEL_COUNT; id < DBT_COUNT; ++id) {
+        const int layout = m_tables[id]->CheckLayout(db, path, err);
+        if (!layout) return failRead(err);
+        if (layout > 0) pending.push_back(id);
     }
-    schema.reset();
-    pvxdb::Exec(c.db, "COMMIT", err);
-    sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
     if (!pending.empty()) {
         // Further readers open what the first one opened (the private copy, if any).
         auto openSide = [uri, bReadWrite, fileSize]() -> sqlite3* {
             Connection side;
             return Connect(uri, bReadWrite, fileSize, 0, side.db) ? std::exchange(side.db, nullptr) : nullptr;
         };
-        m_pending = std::make_unique<PendingFile>(c.db, path, std::move(scratch), openSide);
+        m_pending = std::make_unique<PendingFile>(db, path, std::move(scratch), openSide);
         c.db = nullptr;
         for (int id : pending) m_tables[id]->SetPendingReader(m_pending.get());
     }
+    // Model tables are read now, the loads first: a load's results read ahead from here on are
+    // read beside the rest of the model.
+    const auto readModel = [&](int id) { return m_tables[id]->Load(db, path, err) != 0; };
+    if (!readModel(DBT_PSTLD) || !readModel(DBT_PLCOM)) return failRead(err);
+    if (onLoadsRead) onLoadsRead(*this);
+    for (int id = 0; id < DBT_MODEL_COUNT; ++id)
+        if (id != DBT_PSTLD && id != DBT_PLCOM && !readModel(id)) return failRead(err);
+    schema.reset();
+    pvxdb::Exec(db, "COMMIT", err);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
     {
         std::string problem = pvxdb::CheckAnalysedModel(*this, path);
         if (problem.empty()) problem = pvxdb::CheckFoundationModel(*this, path);

@@ -31,6 +31,7 @@
 #include "host/db/FootingDesignRecords.h"
 #include "host/db/StoryShearRecords.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,8 +151,12 @@ public:
     CDataBase& operator=(const CDataBase&) = delete;
 
     // Reads a project file. Non-zero on success. On failure the database is empty, the
-    // message says what is wrong, and the file is untouched.
-    int Open(LPCTSTR pszPath);
+    // message says what is wrong, and the file is untouched. onLoadsRead, when given, is called
+    // once the load cases and combinations are read and before the rest of the model: a caller
+    // may start reading a load's results (ReadAhead) while the model is read; no other model
+    // table is read by then.
+    using LoadsRead = std::function<void(CDataBase&)>;
+    int Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead = {});
     // Writes the whole database to a project file atomically. Non-zero on success.
     int Save(LPCTSTR pszPath);
     // Writes the given model tables into an existing project file in place, in one transaction:

@@ -424,7 +424,9 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
 // its own: the records one whole read gives, the first damaged row in id order refused as it
 // refuses it. A WAL project (a save may end between reads) and the first load use one connection.
 // A load read ahead on a helper is taken by its lookup unless it is damaged (then read and refused
-// as before) or the file was saved after the read began (then read as the file now is).
+// as before) or the file was saved after the read began (then read as the file now is); one begun
+// by Open once the loads are read (nothing else of the model read by then) is taken alike, and an
+// Open that then fails on the model waits for it and holds nothing.
 TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
     // Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define ROWS_OF(lc)                                                                                    \
@@ -433,9 +435,9 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
 #define BREAK(lc, col, key) "UPDATE REAC SET " #col " = 9e999 WHERE id = " #lc " * 4294967296 + " #key ";"
     // ask: load 3 after load 1, first of the file, or with load 4; refused: what the message names;
     // onSide: read on further connections; threads, made: WorkThreads() and helpers made (0, -1: any).
-    enum Ask { kAfterLoad1, kFirst, kTogether, kAhead, kAheadThenSaved };
+    enum Ask { kAfterLoad1, kFirst, kTogether, kAhead, kAheadThenSaved, kAheadInOpen };
     const struct Row { const char *label, *sql, *refused; Ask ask = kAfterLoad1; bool onSide = true;
-                       int threads = 0, made = -1; } rows[] = {
+                       int threads = 0, made = -1; bool opens = true; } rows[] = {
         {"in parts: sound", ROWS_OF(3), nullptr},
         {"in parts: the last row damaged", ROWS_OF(3) BREAK(3, FZ, 119999), "key 119999"},
         {"in parts: rows of two parts damaged", ROWS_OF(3) BREAK(3, MX, 100001) BREAK(3, MX, 60001), "key 60001"},
@@ -456,6 +458,10 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         {"ahead: no helper thread to be had", ROWS_OF(3), nullptr, kAhead, false, 8, 0},
         {"ahead: saved meanwhile", ROWS_OF(3), nullptr, kAheadThenSaved, false, 8},
         {"ahead: saved meanwhile, WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAheadThenSaved, false, 8},
+        {"ahead from Open: sound", ROWS_OF(3), nullptr, kAheadInOpen, true, 8},
+        {"ahead from Open: a row damaged", ROWS_OF(3) BREAK(3, MY, 77777), "key 77777", kAheadInOpen, false, 8},
+        {"ahead from Open: a node damaged", ROWS_OF(3) "UPDATE PNODE SET x = 9e999;", "PNODE", kAheadInOpen, false, 8,
+         -1, false},
     };
 #undef ROWS_OF
 #undef BREAK
@@ -466,7 +472,24 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         WorkCrew::TestLimit limit(r.threads, r.made);
         const std::string path = EditedCopy("in_parts_" + std::to_string(n++) + ".pvxdb", r.sql);
         CDataBase whole, read;
-        ASSERT_TRUE(read.Open(path.c_str())) << read.GetLastError();
+        size_t nodesThen = 1, loadsThen = 0;
+        const CDataBase::LoadsRead ahead = [&](CDataBase& db) {
+            nodesThen = db.Table<DBT_PNODE>().Count();
+            loadsThen = db.Table<DBT_PSTLD>().Count();
+            db.ReadAhead(DBT_REAC, 3);
+        };
+        const bool opened = read.Open(path.c_str(), r.ask == kAheadInOpen ? ahead : CDataBase::LoadsRead());
+        if (!r.opens) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(std::string(read.GetLastError()).find(r.refused), std::string::npos) << read.GetLastError();
+            EXPECT_EQ(read.Table<DBT_PSTLD>().Count(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(opened) << read.GetLastError();
+        if (r.ask == kAheadInOpen) {
+            EXPECT_EQ(nodesThen, 0u);
+            EXPECT_GT(loadsThen, 0u);
+        }
         if (r.ask == kAhead || r.ask == kAheadThenSaved) read.ReadAhead(DBT_REAC, 3);
         // Another program's save: load 3's first row made (7, -7, 7.5, 1, 0, 0).
         if (r.ask == kAheadThenSaved) {
@@ -480,7 +503,7 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
         whole.ReadPendingTables();
         const auto& t = read.Table<DBT_REAC>();
-        if (r.ask == kAhead) {
+        if (r.ask == kAhead || r.ask == kAheadInOpen) {
             EXPECT_EQ(read.GetPartReads(), 0) << "taken only when looked up";
         }
         if (r.ask == kAheadThenSaved) {
