@@ -1,6 +1,8 @@
 #include "host/app/HostResultView.h"
 
+#include <dlfcn.h>
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,17 +77,23 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
 }
 
 // The view's start-up work that needs no project, done on a side thread while the project is
-// read: the drawing libraries loaded, fontconfig's configuration and the fallback face read, and
-// the memory of the view's two pictures of the picture's size (its window's surface and its
-// memory image) faulted in. Joined before the view is made; memory no picture took is given back
-// when Open ends. Without the thread the work is done as it comes, on the main thread.
+// read: the results module mapped (this build's own, when no other is asked for: its load then
+// finds it there), the drawing libraries loaded, fontconfig's configuration and the fallback face
+// read, and the memory of the view's two pictures of the picture's size (its window's surface and
+// its memory image) faulted in. Joined before the view is made; memory no picture took is given
+// back, and the module's mapping let go, when Open ends. Without the thread the work is done as
+// it comes, on the main thread.
 class CViewWarmUp {
 public:
-    CViewWarmUp(long cx, long cy) {
+    CViewWarmUp(long cx, long cy, const std::string& ownModule) {
         const int cpu = sched_getcpu();
         try {
-            m_thread = std::thread([cx, cy, cpu] {
+            m_thread = std::thread([this, cx, cy, cpu, ownModule] {
                 LeaveProcessor(cpu);
+                // A file only: opening anything else could wait for ever.
+                struct stat st {};
+                if (!ownModule.empty() && stat(ownModule.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    m_pModule = dlopen(ownModule.c_str(), RTLD_NOW | RTLD_LOCAL);
                 // What fails here is met again, and told, where the main thread needs it.
                 try {
                     if (FontEngine::Instance().Prepare())
@@ -99,6 +107,7 @@ public:
     ~CViewWarmUp() {
         Join();
         ReleasePreparedPictureMemory();
+        if (m_pModule) dlclose(m_pModule);
     }
     CViewWarmUp(const CViewWarmUp&) = delete;
     CViewWarmUp& operator=(const CViewWarmUp&) = delete;
@@ -119,6 +128,7 @@ private:
     }
 
     std::thread m_thread;
+    void* m_pModule = nullptr;  // set by the thread
 };
 
 }  // namespace
@@ -292,7 +302,8 @@ void CHostResultView::PrintStackedPlanNote(const CHostViewRequest& request, bool
 int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request, CHostProgress* progress,
                           size_t firstStep, CHostResultChoice* pResult) {
     if (progress) progress->Enter(firstStep);
-    CViewWarmUp warmUp(request.nWidth, request.nHeight);
+    m_strModule = request.strModule.empty() ? CPVXModuleLoader::DefaultModulePath() : request.strModule;
+    CViewWarmUp warmUp(request.nWidth, request.nHeight, request.strModule.empty() ? m_strModule : std::string());
     // The result's rows are read on a helper thread from when the loads are known, beside the
     // rest of the project's read, the module's load and the view's opening.
     CDataBase::LoadsRead readAhead;
@@ -307,7 +318,6 @@ int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request
     }
 
     if (progress) progress->Enter(firstStep + 1);
-    m_strModule = request.strModule.empty() ? CPVXModuleLoader::DefaultModulePath() : request.strModule;
     if (!m_loader.Load(m_strModule) ||
         !m_loader.OpenResultView(static_cast<int>(request.nWidth), static_cast<int>(request.nHeight))) {
         HostMessage("%s", m_loader.GetLastError().c_str());
