@@ -822,26 +822,26 @@ int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
         Clear();
         return Fail(msg);
     };
-    if (!pvxdb::Exec(c.db, "BEGIN", err)) return failRead(path + ": cannot read the project database: " + err);
+    if (!pvxdb::Exec(db, "BEGIN", err)) return failRead(path + ": cannot read the project database: " + err);
     // The first read meets a journal left by a stopped save that this user cannot roll back.
     if (!bReadWrite) {
         std::string probe;
-        if (!pvxdb::Exec(c.db, "SELECT count(*) FROM sqlite_schema", probe) &&
-            sqlite3_extended_errcode(c.db) == SQLITE_READONLY_ROLLBACK)
+        if (!pvxdb::Exec(db, "SELECT count(*) FROM sqlite_schema", probe) &&
+            sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
             return Fail(JournalAdvice(path));
     }
-    ReadProgress progress{c.db, static_cast<double>(std::max(1LL, PageCount(c.db)))};
-    if (g_progress.load()) sqlite3_progress_handler(c.db, kProgressOps, &ReadProgress::Tick, &progress);
+    ReadProgress progress{db, static_cast<double>(std::max(1LL, PageCount(db)))};
+    if (g_progress.load()) sqlite3_progress_handler(db, kProgressOps, &ReadProgress::Tick, &progress);
     // Every table's layout read at once, for the checks below; it goes with this transaction.
-    std::optional<pvxdb::SchemaSnapshot> schema(std::in_place, c.db);
+    std::optional<pvxdb::SchemaSnapshot> schema(std::in_place, db);
 
     // Header: format name and version.
     std::string format, version, post3d, floor;
     {
-        const int kind = pvxdb::CheckTableKind(c.db, path, "pvx_header", err);
+        const int kind = pvxdb::CheckTableKind(db, path, "pvx_header", err);
         if (kind < 0) return Fail(path + ": not a project database (table pvx_header is missing)");
         if (kind == 0) return failRead(err);
-        void* st = pvxdb::Prepare(c.db, "SELECT name, value FROM pvx_header", err);
+        void* st = pvxdb::Prepare(db, "SELECT name, value FROM pvx_header", err);
         if (!st) {
             if (err.find("no such table") != std::string::npos)
                 return Fail(path + ": not a project database (table pvx_header is missing)");
@@ -858,7 +858,7 @@ int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
             else if (!strcmp(n, "post3d")) post3d = v;
             else if (!strcmp(n, "floor")) floor = v;
         }
-        std::string msg = pvxdb::DbMessage(c.db);
+        std::string msg = pvxdb::DbMessage(db);
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) return failRead(path + ": cannot read the project database: " + msg);
     }
