@@ -472,23 +472,18 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         WorkCrew::TestLimit limit(r.threads, r.made);
         const std::string path = EditedCopy("in_parts_" + std::to_string(n++) + ".pvxdb", r.sql);
         CDataBase whole, read;
-        size_t nodesThen = 1, loadsThen = 0;
+        bool loadsAlone = false;  // when Open calls back: the loads read, no node yet
         const CDataBase::LoadsRead ahead = [&](CDataBase& db) {
-            nodesThen = db.Table<DBT_PNODE>().Count();
-            loadsThen = db.Table<DBT_PSTLD>().Count();
+            loadsAlone = db.Table<DBT_PNODE>().Count() == 0 && db.Table<DBT_PSTLD>().Count() > 0;
             db.ReadAhead(DBT_REAC, 3);
         };
-        const bool opened = read.Open(path.c_str(), r.ask == kAheadInOpen ? ahead : CDataBase::LoadsRead());
+        ASSERT_EQ(read.Open(path.c_str(), r.ask == kAheadInOpen ? ahead : CDataBase::LoadsRead()) != 0, r.opens)
+            << read.GetLastError();
+        EXPECT_EQ(loadsAlone, r.ask == kAheadInOpen);
         if (!r.opens) {
-            EXPECT_FALSE(opened);
             EXPECT_NE(std::string(read.GetLastError()).find(r.refused), std::string::npos) << read.GetLastError();
             EXPECT_EQ(read.Table<DBT_PSTLD>().Count(), 0u);
             continue;
-        }
-        ASSERT_TRUE(opened) << read.GetLastError();
-        if (r.ask == kAheadInOpen) {
-            EXPECT_EQ(nodesThen, 0u);
-            EXPECT_GT(loadsThen, 0u);
         }
         if (r.ask == kAhead || r.ask == kAheadThenSaved) read.ReadAhead(DBT_REAC, 3);
         // Another program's save: load 3's first row made (7, -7, 7.5, 1, 0, 0).
