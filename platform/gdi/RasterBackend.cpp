@@ -697,7 +697,7 @@ const RasterBackend::RecentShape* RasterBackend::RecallGroup(const ShapeKey& key
         for (int i = 0; i < n; ++i) own[i] = POINT{dev[at + i].x - dev[at].x, dev[at + i].y - dev[at].y};
         ShapeKey oneKey = KeyOf(own, n, true, true, evenOdd, false);
         SolidKey(oneKey);
-        const RecentShape* one = Recall(oneKey, own, n, true, true, evenOdd, false, true);
+        const RecentShape* one = Recall(oneKey, own, n, true, true, evenOdd, false);
         if (!one) return nullptr;
         // A kept shape's runs are row by row: so are the ones moved, and the sets joined.
         const size_t mid = all.size();
@@ -716,7 +716,7 @@ const RasterBackend::RecentShape* RasterBackend::RecallGroup(const ShapeKey& key
 }
 
 const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, const POINT* dev, int n, bool fill,
-                                                        bool outline, bool evenOdd, bool line, bool solidOnly) {
+                                                        bool outline, bool evenOdd, bool line) {
     RecentShape& recent = SlotOf(key);
     if (recent.px && recent.key == key) return &recent;
     if (auto it = m_shapes.find(key); it != m_shapes.end()) return Remember(recent, key, it->second);
@@ -793,7 +793,7 @@ const RasterBackend::RecentShape* RasterBackend::Recall(const ShapeKey& key, con
         for (const RECT& r : runs) out.push_back(Run{r.top, r.left, r.right});
     };
     // In one colour the outline goes on over the fill and the two are read as one.
-    solidOnly = solidOnly && fill && outline;
+    const bool solidOnly = fill && outline && IsSolidKey(key);
     std::vector<Run> both;
     if (fill) {
         clear();
@@ -887,7 +887,7 @@ bool RasterBackend::DrawKeptShape(const KeptTarget& t, const DCState& st, const 
         kept = RecallGroup(key, dev, parts, nParts, t.evenOdd);
     } else {
         if (solidOnly) SolidKey(key);
-        kept = Recall(key, dev, n, fill, outline, t.evenOdd, false, solidOnly);
+        kept = Recall(key, dev, n, fill, outline, t.evenOdd, false);
     }
     if (!kept) return false;
     GdiBitmapObject* bm = t.bm;

@@ -184,8 +184,9 @@ private:
     // polygon filled and outlined in one colour (key marked by SolidKey) keeps only the pixels
     // of both, read at once.
     const RecentShape* Recall(const ShapeKey& key, const POINT* dev, int n, bool fill, bool outline, bool evenOdd,
-                              bool line, bool solidOnly = false);
+                              bool line);
     static void SolidKey(ShapeKey& key) { key.words[0] |= std::uint64_t{64} << 8; }
+    static bool IsSolidKey(const ShapeKey& key) { return (key.words[0] >> 8 & 64) != 0; }
     // The same for nParts solid polygons of parts[k] points each in dev (KeyOf's key of all
     // their points, marked by GroupKey): the solid pixels of each polygon, joined.
     static void GroupKey(ShapeKey& key, const int* parts, int nParts);
