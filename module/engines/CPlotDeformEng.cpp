@@ -458,8 +458,8 @@ namespace {
 // colours, then its edges, in the order they come; drawn by I_PVXCtrl::FillFaces as the face
 // after face drawing (the list fills, then LineSegments) would draw them. With a crew the faces'
 // bands are cut on its threads, each a run of the faces with a scale of its own, and joined in
-// the faces' order, so the picture is the same; the helpers cut a batch while this thread
-// gathers the next and fills the one before.
+// the faces' order, so the picture is the same; the helpers cut a batch and append its faces'
+// edges while this thread gathers the next and fills the one before.
 class FaceBatch {
 public:
     // Faces gathered before drawing: their pixels stay in the cache. With a crew, batches are
@@ -468,14 +468,16 @@ public:
     // holds the drawing thread up fewer times too.
     static constexpr size_t kMaxFaces = 1024, kMaxCrewFaces = 16384;
 
-    // With a crew, a face's corners are read on the helpers from points by the corner indices
-    // Add is given, with their view coordinates and pixels from views and pixels: each point's
-    // made (GetVcsCoord, then the pixel terms of it) by the time Add's edges have been appended.
+    // With a crew, a face's corners are read on the helpers from faces' points by the corner
+    // indices Add is given, with their view coordinates and pixels from views and pixels (every
+    // point's made before the first Add: GetVcsCoord, then the pixel terms of it), and its edges
+    // are faces' edges of the face Add names.
     FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr,
-              const C3DPoint* points = nullptr, const C3DPoint* views = nullptr, const CPoint* pixels = nullptr)
+              const PVXFlatFaces* faces = nullptr, const C3DPoint* views = nullptr,
+              const std::vector<CPoint>* pixels = nullptr)
         : m_engine(engine), m_scale(scale), m_ctrl(*model.m_pPVXCtrl), m_terms(m_ctrl.MemPixelTerms()),
-          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(points && views && pixels ? crew : nullptr),
-          m_points(points), m_views(views), m_pixels(pixels), m_slots(SlotStore()) {
+          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(faces && views && pixels ? crew : nullptr),
+          m_faces(faces), m_views(views), m_pixels(pixels), m_slots(SlotStore()) {
         m_s.Clear();
         for (Slot& slot : m_slots) {
             slot.Reset();
@@ -500,38 +502,35 @@ public:
     FaceBatch(const FaceBatch&) = delete;
     FaceBatch& operator=(const FaceBatch&) = delete;
 
-    // A face of n corners: its bands as DoSubPolyContourOf cuts and fills them, then the lines
-    // edges(out) appends as pairs of ends. corner: the corners' indices into the batch's points
-    // (corners are those points), kept until the batch is drawn.
+    // A face of n corners: its bands as DoSubPolyContourOf cuts and fills them, then its lines
+    // as pairs of ends: with a crew the edges of the faces' face f, else those edges(out)
+    // appends. corner: the corners' indices into the faces' points (corners are those points),
+    // kept until the batch is drawn.
     template <class Edges>
-    void Add(const double* values, const C3DPoint* corners, const int* corner, int n, const int* flags,
+    void Add(const double* values, const C3DPoint* corners, const int* corner, int n, const int* flags, int f,
              Edges&& edges) {
-        std::vector<POINT>* segs = &m_s.segs;
-        std::vector<int>* faceLines = &m_s.faceLines;
         if (m_crew) {
-            Slot& slot = m_slots[m_cur];
-            FaceIn& in = slot.in.emplace_back();
+            FaceIn& in = m_slots[m_cur].in.emplace_back();
             in.n = std::clamp(n, 0, 4);
             in.corner = corner;
+            in.face = f;
             for (int i = 0; i < in.n; ++i) {
                 in.values[i] = values[i];
                 in.flags[i] = flags[i] != 0;  // an edge flag is on or off
             }
-            segs = &slot.segs;
-            faceLines = &slot.faceLines;
-        } else {
-            const size_t polys = m_s.counts.size();
-            if (m_engine.CutFaceBands(values, corners, n, flags, 0))
-                AppendBandPixels(m_scale, m_ctrl, m_terms, m_shade, m_bandColor, m_engine.FaceSizes(),
-                                 m_engine.FaceVertices(), m_s.vcs, m_s.pts, m_s.counts, m_s.colors);
-            m_s.facePolys.push_back(static_cast<int>(m_s.counts.size() - polys));
+            return;
         }
-        const size_t lines = segs->size();
-        edges(*segs);
-        faceLines->push_back(static_cast<int>((segs->size() - lines) / 2));
+        const size_t polys = m_s.counts.size();
+        if (m_engine.CutFaceBands(values, corners, n, flags, 0))
+            AppendBandPixels(m_scale, m_ctrl, m_terms, m_shade, m_bandColor, m_engine.FaceSizes(),
+                             m_engine.FaceVertices(), m_s.vcs, m_s.pts, m_s.counts, m_s.colors);
+        m_s.facePolys.push_back(static_cast<int>(m_s.counts.size() - polys));
+        const size_t lines = m_s.segs.size();
+        edges(m_s.segs);
+        m_s.faceLines.push_back(static_cast<int>((m_s.segs.size() - lines) / 2));
     }
     bool Full() const {
-        return m_crew ? m_slots[m_cur].faceLines.size() >= kMaxCrewFaces : m_s.faceLines.size() >= kMaxFaces;
+        return m_crew ? m_slots[m_cur].in.size() >= kMaxCrewFaces : m_s.faceLines.size() >= kMaxFaces;
     }
     // A full batch on its way: with a crew, its cut started and the batch before drawn; else drawn.
     void Next(CDC* pDC) {
@@ -540,7 +539,7 @@ public:
         Slot& before = m_slots[m_cur ^ 1];
         if (before.cutting) FinishCut(before);
         if (!cur.in.empty()) StartCut(cur);
-        if (!before.faceLines.empty()) Fill(pDC, before);
+        if (before.nPieces > 0) Fill(pDC, before);
         m_cur ^= 1;
     }
     // Everything gathered drawn, the batch emptied.
@@ -549,11 +548,10 @@ public:
             Next(pDC);
             Slot& last = m_slots[m_cur ^ 1];
             if (last.cutting) FinishCut(last);
-            if (!last.faceLines.empty()) Fill(pDC, last);
+            if (last.nPieces > 0) Fill(pDC, last);
             return;
         }
-        if (m_s.faceLines.empty()) return;
-        FillFaces(pDC, m_s.segs, m_s.faceLines);
+        FillFaces(pDC, m_s);
         m_s.Clear();
     }
 
@@ -572,11 +570,11 @@ private:
             colors.clear();
         }
     };
-    // A face as the helpers cut it: its corners are points[corner[i]].
+    // A face as the helpers cut it: its corners are points[corner[i]], its edges those of face.
     struct FaceIn {
         double values[4];
         const int* corner;
-        int n;
+        int n, face;
         unsigned char flags[4];
     };
     // One thread's cut: its own copy of the scale, its band lists and shading.
@@ -589,28 +587,20 @@ private:
         CArray<VtxInfo_tag, VtxInfo_tag> vertices;
         std::vector<C3DPoint> vcs;
     };
-    // A batch with a crew: its faces and edges as gathered, its bands cut in pieces of
+    // A batch with a crew: its faces as gathered, their bands and edges made in pieces of
     // kPieceFaces faces (each piece's lists kept from batch to batch).
     static constexpr size_t kPieceFaces = 64;
     struct Slot {
         std::vector<FaceIn> in;
-        std::vector<POINT> segs;
-        std::vector<int> faceLines;
         std::vector<Lists> pieces;
         size_t nPieces = 0;
         std::atomic<size_t> next{0};
         std::function<void(int)> job;
         bool cutting = false;  // handed to the crew and not finished
-        void Reserve(size_t nFaces) {
-            in.reserve(nFaces);
-            faceLines.reserve(nFaces);
-            segs.reserve(8 * nFaces);  // a quad's four edges, two ends each
-        }
+        void Reserve(size_t nFaces) { in.reserve(nFaces); }
         // Emptied for a new batch; the lists keep their room.
         void Reset() {
             in.clear();
-            segs.clear();
-            faceLines.clear();
             nPieces = 0;
             cutting = false;
         }
@@ -629,22 +619,26 @@ private:
                 for (size_t f = k * kPieceFaces; f < end; ++f) {
                     const FaceIn& in = slot.in[f];
                     const size_t polys = out.counts.size();
+                    const C3DPoint* points = m_faces->points.data();
                     C3DPoint corners[4];
                     int flags[4];
                     ProjectedCorners known;
                     known.n = in.n;
                     for (int i = 0; i < in.n; ++i) {
                         const int k = in.corner[i];
-                        corners[i] = m_points[k];
+                        corners[i] = points[k];
                         flags[i] = in.flags[i];
-                        known.pts[i] = &m_points[k];
+                        known.pts[i] = &points[k];
                         known.vcs[i] = &m_views[k];
-                        known.px[i] = &m_pixels[k];
+                        known.px[i] = &(*m_pixels)[static_cast<size_t>(k)];
                     }
                     if (CutFaceBandsBy(c.scale, in.values, corners, in.n, flags, 0, c.sizes, c.vertices))
                         AppendBandPixels(c.scale, m_ctrl, m_terms, c.shade, c.bandColor, c.sizes, c.vertices, c.vcs,
                                          out.pts, out.counts, out.colors, &known);
                     out.facePolys.push_back(static_cast<int>(out.counts.size() - polys));
+                    const size_t lines = out.segs.size();
+                    m_faces->AppendEdges(in.face, *m_pixels, out.segs);
+                    out.faceLines.push_back(static_cast<int>((out.segs.size() - lines) / 2));
                 }
             }
         };
@@ -655,47 +649,29 @@ private:
         m_crew->Finish(slot.job);
         slot.cutting = false;
     }
-    // A cut slot's pieces drawn in the faces' order, each with its faces' edges, the slot
-    // emptied. Faces are drawn one by one in either case: piece after piece is the same drawing
-    // as the pieces joined, without copying them.
+    // A cut slot's pieces drawn in the faces' order, the slot emptied. Faces are drawn one by
+    // one in either case: piece after piece is the same drawing as the pieces joined, without
+    // copying them.
     void Fill(CDC* pDC, Slot& slot) {
-        size_t face = 0, seg = 0;
-        for (size_t k = 0; k < slot.nPieces; ++k) {
-            const Lists& out = slot.pieces[k];
-            const size_t nFaces = out.facePolys.size();
-            if (nFaces == 0) continue;
-            if (face + nFaces > slot.faceLines.size()) break;
-            // A piece without a polygon still goes in as a run (its lists may have no storage).
-            static constexpr POINT kNoPoint{};
-            static constexpr int kNoCount = 0;
-            static constexpr COLORREF kNoColor = 0;
-            SolidFaceRun run;
-            run.pts = out.pts.empty() ? &kNoPoint : out.pts.data();
-            run.counts = out.counts.empty() ? &kNoCount : out.counts.data();
-            run.colors = out.colors.empty() ? &kNoColor : out.colors.data();
-            run.segs = slot.segs.data() + seg;
-            run.facePolys = out.facePolys.data();
-            run.faceLines = slot.faceLines.data() + face;
-            run.faces = static_cast<int>(nFaces);
-            m_ctrl.FillFaces(pDC, run);
-            for (size_t f = face; f < face + nFaces; ++f) seg += 2 * static_cast<size_t>(std::max(slot.faceLines[f], 0));
-            face += nFaces;
-        }
+        for (size_t k = 0; k < slot.nPieces; ++k) FillFaces(pDC, slot.pieces[k]);
         slot.in.clear();
-        slot.segs.clear();
-        slot.faceLines.clear();
         slot.nPieces = 0;
     }
-    // m_s's bands with these edges into the DC.
-    void FillFaces(CDC* pDC, const std::vector<POINT>& segs, const std::vector<int>& faceLines) {
+    // The lists' faces, bands and then edges face by face, into the DC.
+    void FillFaces(CDC* pDC, const Lists& faces) {
+        if (faces.facePolys.empty()) return;
+        // A run without a polygon or line still goes in (its lists may have no storage).
+        static constexpr POINT kNoPoint{};
+        static constexpr int kNoCount = 0;
+        static constexpr COLORREF kNoColor = 0;
         SolidFaceRun run;
-        run.pts = m_s.pts.data();
-        run.counts = m_s.counts.data();
-        run.colors = m_s.colors.data();
-        run.segs = segs.data();
-        run.facePolys = m_s.facePolys.data();
-        run.faceLines = faceLines.data();
-        run.faces = static_cast<int>(m_s.facePolys.size());
+        run.pts = faces.pts.empty() ? &kNoPoint : faces.pts.data();
+        run.counts = faces.counts.empty() ? &kNoCount : faces.counts.data();
+        run.colors = faces.colors.empty() ? &kNoColor : faces.colors.data();
+        run.segs = faces.segs.empty() ? &kNoPoint : faces.segs.data();
+        run.facePolys = faces.facePolys.data();
+        run.faceLines = faces.faceLines.data();
+        run.faces = static_cast<int>(faces.facePolys.size());
         m_ctrl.FillFaces(pDC, run);
     }
     // Per thread, kept from member to member and frame to frame.
@@ -716,9 +692,9 @@ private:
     CContourEngine::ValueColors m_bandColor;
     Lists& m_s;
     WorkCrew* m_crew;
-    const C3DPoint* m_points;  // with a crew: the points faces' corners index
-    const C3DPoint* m_views;   // with a crew: each point in view coordinates
-    const CPoint* m_pixels;    // with a crew: each point's pixel
+    const PVXFlatFaces* m_faces;           // with a crew: the faces, whose points the corners index
+    const C3DPoint* m_views;               // with a crew: each point in view coordinates
+    const std::vector<CPoint>* m_pixels;  // with a crew: each point's pixel
     std::vector<std::unique_ptr<Cutter>> m_cutters;
     Slots& m_slots;  // kept from member to member and frame to frame, as m_s
     int m_cur = 0;  // the slot being gathered; the other is cut or empty
@@ -805,10 +781,24 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             !m_pModel->m_AnimationEngine.m_bRecording) {
             if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
         }
-        // The points' view coordinates only for the crew's cut (the one thread's cut projects
-        // each face's corners itself).
-        if (crew) views.resize(ff.points.size());
-        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, ff.points.data(), views.data(), px.data());
+        // With the crew, every point's view coordinates and pixel are made at once on it, for
+        // the helpers' cut and edges (the one thread's cut projects each face's corners itself).
+        if (crew) {
+            const size_t nPoints = ff.points.size();
+            views.resize(nPoints);
+            constexpr size_t kSpan = 4096;
+            std::atomic<size_t> next{0};
+            crew->Run([&](int) {
+                for (size_t k; (k = next.fetch_add(1) * kSpan) < nPoints;) {
+                    for (const size_t end = std::min(nPoints, k + kSpan); k < end; ++k) {
+                        views[k] = ctrl.GetVcsCoord(ff.points[k]);
+                        px[k] = terms.Pixel(views[k]);
+                    }
+                }
+            });
+            std::fill(pixelMade, pixelMade + nPoints, 1);
+        }
+        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, &ff, views.data(), &px);
     }
 
     CArray<int, int> flags;
@@ -845,7 +835,7 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
         // The corners from the distinct points (the same bits) the edges' pixels are made from,
         // rather than from the face's own copies.
         C3DPoint q[4];
-        if (bDistinct)
+        if (bDistinct && !crew)
             for (int i = 0; i < n; ++i) q[i] = ff.points[static_cast<size_t>(ff.point[at + i])];
         // A point's pixel as MemPixel makes it, through its view coordinates, kept for the
         // helpers' band pixels.
@@ -861,7 +851,7 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             }
         };
         if (batch) {
-            batch->Add(v, q, ff.point.data() + at, n, kEdgeFlags, [&](std::vector<POINT>& out) {
+            batch->Add(v, q, ff.point.data() + at, n, kEdgeFlags, f, [&](std::vector<POINT>& out) {
                 makePixels();
                 ff.AppendEdges(f, px, out);
             });
