@@ -458,8 +458,8 @@ namespace {
 // colours, then its edges, in the order they come; drawn by I_PVXCtrl::FillFaces as the face
 // after face drawing (the list fills, then LineSegments) would draw them. With a crew the faces'
 // bands are cut on its threads, each a run of the faces with a scale of its own, and joined in
-// the faces' order, so the picture is the same; the helpers cut a batch and append its faces'
-// edges while this thread gathers the next and fills the one before.
+// the faces' order, so the picture is the same; the helpers make a batch of faces while this
+// thread fills the one before.
 class FaceBatch {
 public:
     // Faces gathered before drawing: their pixels stay in the cache. With a crew, batches are
@@ -468,23 +468,26 @@ public:
     // holds the drawing thread up fewer times too.
     static constexpr size_t kMaxFaces = 1024, kMaxCrewFaces = 16384;
 
-    // With a crew, a face's corners are read on the helpers from faces' points by the corner
-    // indices Add is given, with their view coordinates and pixels from views and pixels (every
-    // point's made before the first Add: GetVcsCoord, then the pixel terms of it), and its edges
-    // are faces' edges of the face Add names.
+    // What the helpers make a crew's batches from, everything made before the first batch:
+    // faces, each node's value (faces.node indexes it), each point's view coordinates and pixel
+    // (GetVcsCoord, then the pixel terms of it); culled: only the faces faces.visible holds as
+    // seen are drawn.
+    struct CrewFaces {
+        const PVXFlatFaces* faces = nullptr;
+        const double* values = nullptr;
+        const C3DPoint* views = nullptr;
+        const std::vector<CPoint>* pixels = nullptr;
+        bool culled = false;
+    };
+
     FaceBatch(CEngineBase& engine, CContourEngine& scale, I_PVXModel& model, WorkCrew* crew = nullptr,
-              const PVXFlatFaces* faces = nullptr, const C3DPoint* views = nullptr,
-              const std::vector<CPoint>* pixels = nullptr)
+              const CrewFaces* from = nullptr)
         : m_engine(engine), m_scale(scale), m_ctrl(*model.m_pPVXCtrl), m_terms(m_ctrl.MemPixelTerms()),
-          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(faces && views && pixels ? crew : nullptr),
-          m_faces(faces), m_views(views), m_pixels(pixels), m_slots(SlotStore()) {
+          m_shade(model), m_bandColor(scale), m_s(Store()), m_crew(from && from->faces ? crew : nullptr),
+          m_from(from ? *from : CrewFaces{}),
+          m_slots(SlotStore()) {
         m_s.Clear();
-        for (Slot& slot : m_slots) {
-            slot.Reset();
-            // A batch's room made once at its full size and kept: grown by doubling, each slot
-            // would leave its smaller blocks behind in fresh memory.
-            if (m_crew) slot.Reserve(kMaxCrewFaces);
-        }
+        for (Slot& slot : m_slots) slot.Reset();
         if (m_crew)
             for (int i = 0; i < m_crew->Size(); ++i) m_cutters.push_back(std::make_unique<Cutter>(scale, model));
     }
@@ -502,24 +505,10 @@ public:
     FaceBatch(const FaceBatch&) = delete;
     FaceBatch& operator=(const FaceBatch&) = delete;
 
-    // A face of n corners: its bands as DoSubPolyContourOf cuts and fills them, then its lines
-    // as pairs of ends: with a crew the edges of the faces' face f, else those edges(out)
-    // appends. corner: the corners' indices into the faces' points (corners are those points),
-    // kept until the batch is drawn.
+    // Without a crew, a face of n corners: its bands as DoSubPolyContourOf cuts and fills them,
+    // then the lines edges(out) appends as pairs of ends.
     template <class Edges>
-    void Add(const double* values, const C3DPoint* corners, const int* corner, int n, const int* flags, int f,
-             Edges&& edges) {
-        if (m_crew) {
-            FaceIn& in = m_slots[m_cur].in.emplace_back();
-            in.n = std::clamp(n, 0, 4);
-            in.corner = corner;
-            in.face = f;
-            for (int i = 0; i < in.n; ++i) {
-                in.values[i] = values[i];
-                in.flags[i] = flags[i] != 0;  // an edge flag is on or off
-            }
-            return;
-        }
+    void Add(const double* values, const C3DPoint* corners, int n, const int* flags, Edges&& edges) {
         const size_t polys = m_s.counts.size();
         if (m_engine.CutFaceBands(values, corners, n, flags, 0))
             AppendBandPixels(m_scale, m_ctrl, m_terms, m_shade, m_bandColor, m_engine.FaceSizes(),
@@ -529,8 +518,11 @@ public:
         edges(m_s.segs);
         m_s.faceLines.push_back(static_cast<int>((m_s.segs.size() - lines) / 2));
     }
-    bool Full() const {
-        return m_crew ? m_slots[m_cur].in.size() >= kMaxCrewFaces : m_s.faceLines.size() >= kMaxFaces;
+    bool Full() const { return m_s.faceLines.size() >= kMaxFaces; }
+    // With a crew, the faces [first, last) as the next batch, on its way as Next sends it.
+    void AddFaces(int first, int last) {
+        m_slots[m_cur].first = first;
+        m_slots[m_cur].last = last;
     }
     // A full batch on its way: with a crew, its cut started and the batch before drawn; else drawn.
     void Next(CDC* pDC) {
@@ -538,7 +530,7 @@ public:
         Slot& cur = m_slots[m_cur];
         Slot& before = m_slots[m_cur ^ 1];
         if (before.cutting) FinishCut(before);
-        if (!cur.in.empty()) StartCut(cur);
+        if (cur.last > cur.first) StartCut(cur);
         if (before.nPieces > 0) Fill(pDC, before);
         m_cur ^= 1;
     }
@@ -570,13 +562,6 @@ private:
             colors.clear();
         }
     };
-    // A face as the helpers cut it: its corners are points[corner[i]], its edges those of face.
-    struct FaceIn {
-        double values[4];
-        const int* corner;
-        int n, face;
-        unsigned char flags[4];
-    };
     // One thread's cut: its own copy of the scale, its band lists and shading.
     struct Cutter {
         Cutter(const CContourEngine& s, I_PVXModel& model) : scale(s), shade(model), bandColor(scale) {}
@@ -587,59 +572,64 @@ private:
         CArray<VtxInfo_tag, VtxInfo_tag> vertices;
         std::vector<C3DPoint> vcs;
     };
-    // A batch with a crew: its faces as gathered, their bands and edges made in pieces of
-    // kPieceFaces faces (each piece's lists kept from batch to batch).
-    static constexpr size_t kPieceFaces = 64;
+    // A batch with a crew: its faces, their bands and edges made in pieces of kPieceFaces faces
+    // (each piece's lists kept from batch to batch).
+    static constexpr int kPieceFaces = 64;
     struct Slot {
-        std::vector<FaceIn> in;
+        int first = 0, last = 0;
         std::vector<Lists> pieces;
         size_t nPieces = 0;
         std::atomic<size_t> next{0};
         std::function<void(int)> job;
         bool cutting = false;  // handed to the crew and not finished
-        void Reserve(size_t nFaces) { in.reserve(nFaces); }
         // Emptied for a new batch; the lists keep their room.
         void Reset() {
-            in.clear();
+            first = last = 0;
             nPieces = 0;
             cutting = false;
         }
     };
+    // Face f into out as the one thread's loop draws it: a face of three or four corners, seen,
+    // is cut at the bands with every edge on; any other face draws nothing.
+    void MakeFace(Cutter& c, int f, Lists& out) const {
+        const PVXFlatFaces& ff = *m_from.faces;
+        const int n = ff.Count(f);
+        const size_t polys = out.counts.size(), lines = out.segs.size();
+        if (n >= 3 && n <= 4 && !(m_from.culled && !ff.visible[static_cast<size_t>(f)])) {
+            static constexpr int kEdgeFlags[4] = {1, 1, 1, 1};
+            const int* corner = ff.point.data() + ff.start[f];
+            const int* node = ff.node.data() + ff.start[f];
+            double values[4];
+            C3DPoint corners[4];
+            ProjectedCorners known;
+            known.n = n;
+            for (int i = 0; i < n; ++i) {
+                const size_t k = static_cast<size_t>(corner[i]);
+                values[i] = m_from.values[node[i]];
+                corners[i] = ff.points[k];
+                known.pts[i] = &ff.points[k];
+                known.vcs[i] = &m_from.views[k];
+                known.px[i] = &(*m_from.pixels)[k];
+            }
+            if (CutFaceBandsBy(c.scale, values, corners, n, kEdgeFlags, 0, c.sizes, c.vertices))
+                AppendBandPixels(c.scale, m_ctrl, m_terms, c.shade, c.bandColor, c.sizes, c.vertices, c.vcs, out.pts,
+                                 out.counts, out.colors, &known);
+            ff.AppendEdges(f, *m_from.pixels, out.segs);
+        }
+        out.facePolys.push_back(static_cast<int>(out.counts.size() - polys));
+        out.faceLines.push_back(static_cast<int>((out.segs.size() - lines) / 2));
+    }
     void StartCut(Slot& slot) {
-        const size_t nFaces = slot.in.size();
-        slot.nPieces = (nFaces + kPieceFaces - 1) / kPieceFaces;
+        slot.nPieces = static_cast<size_t>((slot.last - slot.first + kPieceFaces - 1) / kPieceFaces);
         if (slot.pieces.size() < slot.nPieces) slot.pieces.resize(slot.nPieces);
         slot.next.store(0);
-        slot.job = [this, &slot, nFaces](int thread) {
+        slot.job = [this, &slot](int thread) {
             Cutter& c = *m_cutters[static_cast<size_t>(thread)];
             for (size_t k; (k = slot.next.fetch_add(1)) < slot.nPieces;) {
                 Lists& out = slot.pieces[k];
                 out.Clear();
-                const size_t end = std::min(nFaces, (k + 1) * kPieceFaces);
-                for (size_t f = k * kPieceFaces; f < end; ++f) {
-                    const FaceIn& in = slot.in[f];
-                    const size_t polys = out.counts.size();
-                    const C3DPoint* points = m_faces->points.data();
-                    C3DPoint corners[4];
-                    int flags[4];
-                    ProjectedCorners known;
-                    known.n = in.n;
-                    for (int i = 0; i < in.n; ++i) {
-                        const int k = in.corner[i];
-                        corners[i] = points[k];
-                        flags[i] = in.flags[i];
-                        known.pts[i] = &points[k];
-                        known.vcs[i] = &m_views[k];
-                        known.px[i] = &(*m_pixels)[static_cast<size_t>(k)];
-                    }
-                    if (CutFaceBandsBy(c.scale, in.values, corners, in.n, flags, 0, c.sizes, c.vertices))
-                        AppendBandPixels(c.scale, m_ctrl, m_terms, c.shade, c.bandColor, c.sizes, c.vertices, c.vcs,
-                                         out.pts, out.counts, out.colors, &known);
-                    out.facePolys.push_back(static_cast<int>(out.counts.size() - polys));
-                    const size_t lines = out.segs.size();
-                    m_faces->AppendEdges(in.face, *m_pixels, out.segs);
-                    out.faceLines.push_back(static_cast<int>((out.segs.size() - lines) / 2));
-                }
+                const int first = slot.first + static_cast<int>(k) * kPieceFaces;
+                for (int f = first, end = std::min(slot.last, first + kPieceFaces); f < end; ++f) MakeFace(c, f, out);
             }
         };
         slot.cutting = true;
@@ -654,8 +644,7 @@ private:
     // copying them.
     void Fill(CDC* pDC, Slot& slot) {
         for (size_t k = 0; k < slot.nPieces; ++k) FillFaces(pDC, slot.pieces[k]);
-        slot.in.clear();
-        slot.nPieces = 0;
+        slot.Reset();
     }
     // The lists' faces, bands and then edges face by face, into the DC.
     void FillFaces(CDC* pDC, const Lists& faces) {
@@ -692,9 +681,7 @@ private:
     CContourEngine::ValueColors m_bandColor;
     Lists& m_s;
     WorkCrew* m_crew;
-    const PVXFlatFaces* m_faces;           // with a crew: the faces, whose points the corners index
-    const C3DPoint* m_views;               // with a crew: each point in view coordinates
-    const std::vector<CPoint>* m_pixels;  // with a crew: each point's pixel
+    const CrewFaces m_from;
     std::vector<std::unique_ptr<Cutter>> m_cutters;
     Slots& m_slots;  // kept from member to member and frame to frame, as m_s
     int m_cur = 0;  // the slot being gathered; the other is cut or empty
@@ -771,19 +758,34 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
     // Bands and edges of a run of faces go to the DC in one call, when the list would go
     // straight into pixels with nothing else drawn on the DC between the faces (the client
     // copy's edges go to another picture, face by face).
-    // A member of more faces than a batch has its bands cut on helper threads as well; not while
-    // a film records, whose encoder has a thread of its own (measured: helpers then slow it).
-    // The crew is made for the first such member and kept by the engine from frame to frame.
+    // A member of more faces than a batch is drawn on helper threads as well, each face there
+    // as this thread's loop below draws it; not while a film records, whose encoder has a thread
+    // of its own (measured: helpers then slow it), nor with a face of two corners (a line drawn
+    // between the faces) or the client copy's edges. The crew is made for the first such member
+    // and kept by the engine from frame to frame.
     WorkCrew* crew = nullptr;
     std::optional<FaceBatch> batch;
     if (bPixelEdges && bBands && !bPreFill && bDistinct && m_pEngine->ListsGoToPixels(pDC)) {
         if (static_cast<size_t>(nFaces) > FaceBatch::kMaxFaces && WorkThreads() > 1 &&
-            !m_pModel->m_AnimationEngine.m_bRecording) {
-            if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0) crew = c;
+            !m_pModel->m_AnimationEngine.m_bRecording && !client) {
+            bool lines = false;
+            for (int f = 0; f < nFaces && !lines; ++f) lines = ff.Count(f) == 2;
+            if (WorkCrew* c = m_pEngine->BandCrew(); c->Helpers() > 0 && !lines) crew = c;
         }
-        // With the crew, every point's view coordinates and pixel are made at once on it, for
-        // the helpers' cut and edges (the one thread's cut projects each face's corners itself).
         if (crew) {
+            // Everything the helpers read made first: each node's value, as a corner takes it;
+            // which faces are seen; each point's view coordinates and pixel, on the crew.
+            for (size_t k = 0; k < ff.nodes.size(); ++k) {
+                double& v = nodeValues[k];
+                v = valueOf(static_cast<int>(k));
+                if (bAnimate) v = m_pContourEngine->GetSubFrameValue(v, frame);
+            }
+            const bool culled = NeedsVisibleTest(nFaces, nElemType, 3);
+            for (int f = 0; f < nFaces && culled; ++f) {
+                const int n = ff.Count(f);
+                if (n >= 3 && n <= 4)
+                    ff.IsVisible(f, [&](const C3DPoint* q, int k) { return m_pModel->IsVisibleFace(q, k) != 0; });
+            }
             const size_t nPoints = ff.points.size();
             views.resize(nPoints);
             constexpr size_t kSpan = 4096;
@@ -796,9 +798,20 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
                     }
                 }
             });
-            std::fill(pixelMade, pixelMade + nPoints, 1);
+            const FaceBatch::CrewFaces from{&ff, nodeValues.data(), views.data(), &px, culled};
+            batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, &from);
+            for (int first = 0; first < nFaces; first += static_cast<int>(FaceBatch::kMaxCrewFaces)) {
+                if (WatchEscKeyPress()) {
+                    batch->Draw(pDC);
+                    return -1;
+                }
+                batch->AddFaces(first, std::min(nFaces, first + static_cast<int>(FaceBatch::kMaxCrewFaces)));
+                batch->Next(pDC);
+            }
+            batch->Draw(pDC);
+            return 1;
         }
-        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel, crew, &ff, views.data(), &px);
+        batch.emplace(*m_pEngine, *m_pContourEngine, *m_pModel);
     }
 
     CArray<int, int> flags;
@@ -835,23 +848,21 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
         // The corners from the distinct points (the same bits) the edges' pixels are made from,
         // rather than from the face's own copies.
         C3DPoint q[4];
-        if (bDistinct && !crew)
+        if (bDistinct)
             for (int i = 0; i < n; ++i) q[i] = ff.points[static_cast<size_t>(ff.point[at + i])];
-        // A point's pixel as MemPixel makes it, through its view coordinates, kept for the
-        // helpers' band pixels.
+        // A point's pixel as MemPixel makes it, through its view coordinates, made once per
+        // point.
         auto makePixels = [&] {
             for (int i = 0; i < n; ++i) {
                 const int k = ff.point[at + i];
                 if (!pixelMade[k]) {
                     pixelMade[k] = 1;
-                    const C3DPoint vcs = ctrl.GetVcsCoord(q[i]);
-                    if (crew) views[static_cast<size_t>(k)] = vcs;
-                    px[static_cast<size_t>(k)] = terms.Pixel(vcs);
+                    px[static_cast<size_t>(k)] = terms.Pixel(ctrl.GetVcsCoord(q[i]));
                 }
             }
         };
         if (batch) {
-            batch->Add(v, q, ff.point.data() + at, n, kEdgeFlags, f, [&](std::vector<POINT>& out) {
+            batch->Add(v, q, n, kEdgeFlags, [&](std::vector<POINT>& out) {
                 makePixels();
                 ff.AppendEdges(f, px, out);
             });
