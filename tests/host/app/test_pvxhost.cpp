@@ -278,17 +278,19 @@ TEST(PvxHostTest, LargeRaftIsWritten) {
     std::remove(p.c_str());
 }
 
-// A raft of more plates than a batch of faces has its bands cut on helper threads, handed out
+// A raft of more plates than a batch of faces has its faces made on helper threads, handed out
 // and waited for batch after batch: any number of them draws the picture one thread draws, and
-// so do fewer when the system refuses threads (PVXHOST_FAULT).
+// so do fewer when the system refuses threads (PVXHOST_FAULT); so too on the deformed shape
+// (values from the load's records) and for slab deflections.
 TEST(PvxHostTest, HelperThreadsDrawTheOneThreadPicture) {
     const std::string p = hostrun::kTmp + "/test_sample_threads_" + hostrun::kPid + ".pvxdb";
     ASSERT_EQ(hostrun::RunHost("make-sample --out '" + p + "' --size 5000", "threads_make").code, 0);
-    auto render = [&](const char* threads, const char* fault = nullptr) {
+    auto render = [&](const char* threads, const char* fault = nullptr, const std::string& mode = "--mode 2") {
         const std::string out = hostrun::kTmp + "/test_threads_" + threads + "_" + hostrun::kPid + ".bmp";
         setenv("LP_NUM_THREADS", threads, 1);
         if (fault) setenv("PVXHOST_FAULT", fault, 1);
-        const hostrun::RunResult r = hostrun::RunHost("--db '" + p + "' render --mode 2 --size 900x700 --out '" + out + "'", "threads");
+        const hostrun::RunResult r =
+            hostrun::RunHost("--db '" + p + "' render " + mode + " --size 900x700 --out '" + out + "'", "threads");
         unsetenv("LP_NUM_THREADS");
         unsetenv("PVXHOST_FAULT");
         EXPECT_EQ(r.code, 0) << threads << ": " << r.err;
@@ -303,6 +305,8 @@ TEST(PvxHostTest, HelperThreadsDrawTheOneThreadPicture) {
     EXPECT_NE(one.find_first_not_of(one[54], 54), std::string::npos);
     for (const char* threads : {"2", "3", "8"}) EXPECT_TRUE(render(threads) == one) << threads << " threads";
     for (const char* fault : {"threads-made-0", "threads-made-2"}) EXPECT_TRUE(render("8", fault) == one) << fault;
+    for (const char* mode : {"--mode 2 --option deformed=1", "--mode 19"})
+        EXPECT_TRUE(render("8", nullptr, mode) == render("1", nullptr, mode)) << mode;
     std::remove(p.c_str());
 }
 
