@@ -454,6 +454,9 @@ namespace {
     return v;
 }
 
+// Every edge of a face of up to four corners drawn.
+constexpr int kEdgeFlags[4] = {1, 1, 1, 1};
+
 // Faces gathered for one call into the DC: each face's band polygons in pixels with their
 // colours, then its edges, in the order they come; drawn by I_PVXCtrl::FillFaces as the face
 // after face drawing (the list fills, then LineSegments) would draw them. With a crew the faces'
@@ -596,7 +599,6 @@ private:
         const int n = ff.Count(f);
         const size_t polys = out.counts.size(), lines = out.segs.size();
         if (n >= 3 && n <= 4 && !(m_from.culled && !ff.visible[static_cast<size_t>(f)])) {
-            static constexpr int kEdgeFlags[4] = {1, 1, 1, 1};
             const int* corner = ff.point.data() + ff.start[f];
             const int* node = ff.node.data() + ff.start[f];
             double values[4];
@@ -844,7 +846,6 @@ int CPlotDeformEng::DrawContourFaces(CDC* pDC, UINT nMemb, T_PMEMB_D& memb, int 
             DrawContourLineFace(pDC, p[0], p[n - 1], v[0], v[1]);
             continue;
         }
-        static constexpr int kEdgeFlags[4] = {1, 1, 1, 1};
         // The corners from the distinct points (the same bits) the edges' pixels are made from,
         // rather than from the face's own copies.
         C3DPoint q[4];
