@@ -20,6 +20,7 @@
 #include "host/db/CDataBase.h"
 #include "host/grx/I_PVXCtrl.h"
 #include "platform/afx/PictureMemory.h"
+#include "platform/afx/WorkCrew.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/FontEngine.h"
 #include "platform/gdi/GdiObjects.h"
@@ -77,8 +78,8 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
 }
 
 // The view's start-up work that needs no project, done on a side thread while the project is
-// read: the results module mapped (this build's own, when no other is asked for: its load then
-// finds it there), the drawing libraries loaded, fontconfig's configuration and the fallback face
+// read: the helper threads made, the results module mapped (this build's own, when no other is
+// asked for: its load then finds it there), the drawing libraries loaded, fontconfig's configuration and the fallback face
 // read, and the memory of the view's two pictures of the picture's size (its window's surface and
 // its memory image) faulted in. Joined before the view is made; memory no picture took is given
 // back, and the module's mapping let go, when Open ends. Without the thread the work is done as
@@ -89,6 +90,9 @@ public:
         const int cpu = sched_getcpu();
         try {
             m_thread = std::thread([this, cx, cy, cpu, ownModule] {
+                // The drawing's helper threads made now, not when the first picture needs them
+                // (and before this thread leaves a processor: they would take its affinity).
+                WorkCrew::PrepareHelpers(WorkThreads() - 1);
                 LeaveProcessor(cpu);
                 // A file only: opening anything else could wait for ever.
                 struct stat st {};

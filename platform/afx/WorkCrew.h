@@ -22,7 +22,9 @@
 // quota allows (cgroup cpu.max, or cpu.cfs_quota_us); 1 to 64.
 int WorkThreads();
 
-// Helper threads made once and kept, each asleep until handed a job. A job is called as
+// Helper threads lent by the process's pool of helpers, each asleep until handed a job: a crew
+// takes idle ones (the pool makes more when it has too few) and gives them back when it ends,
+// so that a crew made for one call costs no thread made and ended. A job is called as
 // job(thread) by every helper that comes to it (thread 1 to Helpers()) and by the caller
 // (thread 0); each call takes the job's pieces until none is left, so a helper that comes late
 // or not at all leaves its share to the others. One job at a time, from one calling thread.
@@ -39,7 +41,7 @@ public:
     WorkCrew(const WorkCrew&) = delete;
     WorkCrew& operator=(const WorkCrew&) = delete;
 
-    int Helpers() const { return static_cast<int>(m_threads.size()); }
+    int Helpers() const { return static_cast<int>(m_helpers.size()); }
     int Size() const { return Helpers() + 1; }
 
     // Hands the job to the helpers and returns; the job must outlive Finish.
@@ -52,8 +54,13 @@ public:
         Finish(job);
     }
 
-    // Test hook: while one lives, WorkThreads() answers `threads` and crews make at most `made`
-    // threads more; making the next fails as when the system refuses a thread.
+    // Makes the pool's idle helpers up to n, so that crews made later take them at once (a
+    // program calls it on a thread of its own while it reads its input). As many as the system
+    // makes, and no more than WorkThreads() - 1.
+    static void PrepareHelpers(int n);
+
+    // Test hook: while one lives, WorkThreads() answers `threads` and crews take at most `made`
+    // helpers more; taking the next fails as when the system refuses a thread.
     class TestLimit {
     public:
         TestLimit(int threads, int made);
@@ -62,7 +69,14 @@ public:
         TestLimit& operator=(const TestLimit&) = delete;
     };
 
+    struct Helper;  // a thread of the pool
+
 private:
+    struct HelperPool;
+    static HelperPool& Pool();
+    // A new helper, asleep until lent; the pool's lock held. Throws when the system makes no thread.
+    static Helper* MakeHelper(HelperPool& pool);
+    static void Serve(Helper* helper);
     void Work(int thread);
     void Failed(std::exception_ptr e);
 
@@ -74,7 +88,7 @@ private:
     int m_nBusy = 0;             // helpers inside the job
     bool m_bQuit = false;
     std::exception_ptr m_failed;
-    std::vector<std::thread> m_threads;
+    std::vector<Helper*> m_helpers;  // lent by the pool, given back at the end
 };
 
 // work(from, to) over [0, n) in spans of at least minSpan (one span when n is shorter), as
