@@ -170,9 +170,13 @@ WorkCrew::Helper* WorkCrew::MakeHelper(HelperPool& pool) {
 void WorkCrew::PrepareHelpers(int n) {
     n = std::min(n, WorkThreads() - 1);
     HelperPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mu);
     try {
-        while (static_cast<int>(pool.idle.size()) < n) pool.idle.push_back(MakeHelper(pool));
+        // One at a time: a crew made meanwhile waits for one thread's making at most.
+        for (;;) {
+            std::lock_guard<std::mutex> lock(pool.mu);
+            if (static_cast<int>(pool.idle.size()) >= n) return;
+            pool.idle.push_back(MakeHelper(pool));
+        }
     } catch (const std::system_error&) {  // as many as the system makes
     } catch (const std::bad_alloc&) {
     }

@@ -143,3 +143,28 @@ TEST(WorkCrewTest, ABusyMachineGetsNoHelpers) {
     for (std::thread& t : spinners) t.join();
     EXPECT_EQ(joined.load(), 0);
 }
+
+// Crews made one after another take their helpers from one pool: a helper thread that served
+// one crew serves the next, rather than a thread being made and ended for each crew.
+TEST(WorkCrewTest, CrewsOneAfterAnotherShareTheirHelperThreads) {
+    WorkCrew::TestLimit limit(4, -1);  // every helper joins each job, whatever the machine's load
+    thread_local int t_served = 0;     // crews this thread has helped
+    int most = 0;
+    for (int round = 0; round < 5; ++round) {
+        WorkCrew crew(3);
+        ASSERT_EQ(crew.Helpers(), 3);
+        std::atomic<int> came{0}, seen{0};
+        crew.Run([&](int thread) {
+            if (thread == 0) {
+                while (came.load() < 3) std::this_thread::yield();
+                return;
+            }
+            const int served = ++t_served;
+            for (int at = seen.load(); served > at && !seen.compare_exchange_weak(at, served);) {
+            }
+            came.fetch_add(1);
+        });
+        most = std::max(most, seen.load());
+    }
+    EXPECT_EQ(most, 5);
+}
