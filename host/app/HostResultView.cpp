@@ -79,9 +79,9 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
 
 // The view's start-up work that needs no project, done on a side thread while the project is
 // read: the helper threads made, the results module mapped (this build's own, when no other is
-// asked for: its load then finds it there), the drawing libraries loaded, fontconfig's configuration and the fallback face
-// read, and the memory of the view's two pictures of the picture's size (its window's surface and
-// its memory image) faulted in. Joined before the view is made; memory no picture took is given
+// asked for: its load then finds it there), the drawing libraries loaded, fontconfig's
+// configuration and the fallback face read, and the memory of the view's two pictures of the
+// picture's size (its window's surface and its memory image) faulted in. Joined before the view is made; memory no picture took is given
 // back, and the module's mapping let go, when Open ends. Without the thread the work is done as
 // it comes, on the main thread.
 class CViewWarmUp {

@@ -69,9 +69,8 @@ public:
         TestLimit& operator=(const TestLimit&) = delete;
     };
 
-    struct Helper;  // a thread of the pool
-
 private:
+    struct Helper;  // a thread of the pool
     struct HelperPool;
     static HelperPool& Pool();
     // A new helper, asleep until lent; the pool's lock held. Throws when the system makes no thread.
