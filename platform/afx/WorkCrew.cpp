@@ -195,14 +195,12 @@ WorkCrew::WorkCrew(int nHelpers) {
             Helper* h = nullptr;
             {
                 std::lock_guard<std::mutex> lock(pool.mu);
-                if (!pool.idle.empty()) {
+                if (pool.idle.empty()) {
+                    h = MakeHelper(pool);
+                } else {
                     h = pool.idle.back();
                     pool.idle.pop_back();
                 }
-            }
-            if (!h) {
-                std::lock_guard<std::mutex> lock(pool.mu);
-                h = MakeHelper(pool);
             }
             g_nAwakeHelpers.fetch_add(1);  // awake until it first waits for a job
             {
