@@ -486,8 +486,11 @@ int I_PVXCtrl::QTreeAdd(GRE_Atom& atom) {
     return m_reg.HasBox(atom.m_nType, atom.m_nKey, m_pGeom.get());
 }
 
-void I_PVXCtrl::QTreeReserve(int n) {
-    if (n > 0) m_qtAtoms.reserve(m_qtAtoms.size() + static_cast<size_t>(n));
+void I_PVXCtrl::QTreeAddAll(int type, const UINT* keys, size_t n) {
+    SyncView();
+    m_qtAtoms.reserve(m_qtAtoms.size() + n);
+    for (size_t i = 0; i < n; ++i) m_qtAtoms.emplace_back(type, keys[i]);
+    RebuildQTree();
 }
 
 void I_PVXCtrl::QTreeClearAll() {

@@ -376,8 +376,9 @@ public:
     // Recomputes world boxes (asked of the model) and view boxes of every registered object.
     void UpdateAllWcsVcsMBR();
     int QTreeAdd(GRE_Atom& atom);
-    // Room for n more picking entries, for a caller about to add that many.
-    void QTreeReserve(int n);
+    // Picking entries of one type for n keys at once, each boxed as the tree is built (QTreeAdd
+    // also tells whether its object has a box).
+    void QTreeAddAll(int type, const UINT* keys, size_t n);
     void QTreeClearAll();
     int QTreeGetCount() const { return static_cast<int>(m_qtAtoms.size()); }
     // The picking-tree object under a client-window point (closest to it; equally close: a

@@ -5,7 +5,6 @@
 // for the undeformed geometry, each id + 1 for the deformed geometry; flag 1 marks the shown
 // (flag-1 or active) objects. Each registration is either absent or registered: Init acts only
 // from absent, Reset only from registered, so repeated calls are harmless.
-#include "host/grx/GRE_Atom.h"
 #include "host/grx/I_PVXCtrl.h"
 #include "module/model/I_PVXModel.h"
 
@@ -23,11 +22,7 @@ void DelAll(I_PVXCtrl* pCtrl, int type, const CArray<UINT, UINT>& keys) {
 }
 
 void AddAtoms(I_PVXCtrl* pCtrl, int type, const CArray<UINT, UINT>& keys) {
-    pCtrl->QTreeReserve(static_cast<int>(keys.GetSize()));
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
-        GRE_Atom atom(type, keys[i]);
-        pCtrl->QTreeAdd(atom);
-    }
+    pCtrl->QTreeAddAll(type, keys.GetData(), static_cast<size_t>(keys.GetSize()));
 }
 
 // The registration steps shared by both geometries: hidden members and nodes first, then the
