@@ -27,6 +27,8 @@ void I_PVXModel::BackgroundClearInClientWnd() {
     if (m_bAnimation || !m_pDispOpt || !m_pView || !m_pView->GetSafeHwnd()) return;
     CClientDC dc(m_pView);
     if (!dc.GetSafeHdc()) return;
+    // A window about to be covered by the image is not cleared first.
+    if (m_pPVXCtrl && m_pPVXCtrl->LeavesOutWindowItems(&dc)) return;
     CRect rc;
     m_pView->GetClientRect(&rc);
     const COLORREF oldBk = dc.GetBkColor();
