@@ -251,9 +251,9 @@ private:
         if (!a->rows || !DataVersion(m_db, a->version)) return;
         a->crew = std::make_unique<WorkCrew>(1);
         if (a->crew->Helpers() == 0) return;
-        // The records' memory taken here, from this thread's heap (on huge pages, with what the
-        // project's reading has freed): a helper's own would all be fresh small pages, each a
-        // fault. Begun while the model is read, its read transaction serves.
+        // The records' memory taken here, from this thread's heap (pvxhost's is on huge pages),
+        // with what the project's reading has freed: a helper's own would all be fresh small
+        // pages, each a fault. Begun while the model is read, its read transaction serves.
         std::string ignored;
         if (!sqlite3_get_autocommit(m_db)) {
             a->rows->MakeRoom(m_db, m_path, lc);
