@@ -877,14 +877,10 @@ bool CDeformEngine::AnySuperElem(CDataBase* db) const {
     if (!db) return true;
     const auto& table = db->Table<DBT_PELEM>();
     if (m_superElems.table != &table || m_superElems.version != table.Version()) {
-        bool any = false;
-        for (UINT key : table.Keys()) {
-            const T_PELEM_D* e = table.Find(key);
-            if (e && CClassPElem::IsSuperElem(*e)) {
-                any = true;
-                break;
-            }
-        }
+        // The records in their own order, as they lie in memory: no lookup by key.
+        const auto& recs = table.Records();
+        const bool any = std::any_of(recs.begin(), recs.end(),
+                                     [](const T_PELEM_D& e) { return CClassPElem::IsSuperElem(e) != 0; });
         m_superElems = SuperElems{&table, table.Version(), any};
     }
     return m_superElems.any;
