@@ -556,6 +556,14 @@ private:
         std::vector<int> counts, facePolys, faceLines;
         std::vector<COLORREF> colors;
         std::vector<C3DPoint> vcs;
+        void Reserve(size_t faces) {
+            pts.reserve(12 * faces);
+            segs.reserve(8 * faces);
+            counts.reserve(4 * faces);
+            colors.reserve(4 * faces);
+            facePolys.reserve(faces);
+            faceLines.reserve(faces);
+        }
         void Clear() {
             pts.clear();
             segs.clear();
@@ -623,7 +631,14 @@ private:
     }
     void StartCut(Slot& slot) {
         slot.nPieces = static_cast<size_t>((slot.last - slot.first + kPieceFaces - 1) / kPieceFaces);
-        if (slot.pieces.size() < slot.nPieces) slot.pieces.resize(slot.nPieces);
+        if (slot.pieces.size() < slot.nPieces) {
+            const size_t had = slot.pieces.size();
+            slot.pieces.resize(slot.nPieces);
+            // Room for a piece of faces each inside one band (four triangles and four edges a
+            // face) taken here, from this thread's heap with what the project's reading freed:
+            // grown on the helpers, the lists would be fresh small pages, each a fault.
+            for (size_t k = had; k < slot.nPieces; ++k) slot.pieces[k].Reserve(kPieceFaces);
+        }
         slot.next.store(0);
         slot.job = [this, &slot](int thread) {
             Cutter& c = *m_cutters[static_cast<size_t>(thread)];
