@@ -8,9 +8,13 @@
 //   RenderGrowth/0, /2      render minus info per added plate from 100,000 to 400,000 plates
 //                           over the same from 10,000 to 100,000 (<= 1.2); /0 the plain model,
 //                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080
+//   FilmFixedCosts          animate 7204 at 100,000 plates, 1920x1080: what the film costs beyond
+//                           its frames (the time of a film of 8 frames, minus info and 8 times
+//                           the cost a frame adds, from a film of 14), over one render of the
+//                           same picture (show 7204 minus info)
 // PVX_BENCH_BASE=<build dir with bin/ and lib/> times that build too, alternated with this one:
 // base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info), or its
-// own growth ratio (RenderGrowth).
+// own growth ratio (RenderGrowth), or its film's fixed costs (FilmFixedCosts).
 // PVX_BENCH_RUNS sets the rounds of each pair (default 9).
 #include <benchmark/benchmark.h>
 
@@ -235,9 +239,52 @@ void RenderGrowth(benchmark::State& state) {
     }
 }
 
+void FilmFixedCosts(benchmark::State& state) {
+    const std::string& db = Project(100000);
+    const std::string picture = TmpFile("show.bmp");
+    // --frames 3 and 6 of a half cycle: films of 8 and 14 frames.
+    const std::string films[2] = {TmpFile("film8.avi"), TmpFile("film14.avi")};
+    const auto film = [&](const Build& b, int half) {
+        return Host(b, db, {"animate", "7204", "--size", "1920x1080", "--frames", std::to_string(half), "--out",
+                            films[half == 3 ? 0 : 1]});
+    };
+    std::vector<const Build*> builds = {&Ours()};
+    if (Base()) builds.push_back(Base());
+    std::vector<std::function<double()>> cmds;
+    for (const Build* b : builds) {
+        cmds.push_back([b, &db] { return Host(*b, db, {"info"}); });
+        cmds.push_back([b, &db, &picture] {
+            return Host(*b, db, {"show", "7204", "--size", "1920x1080", "--out", picture});
+        });
+        cmds.push_back([b, &film] { return film(*b, 3); });
+        cmds.push_back([b, &film] { return film(*b, 6); });
+    }
+    // The film's fixed costs and a frame's, in ms, of the build whose times start at m[4 * b].
+    const auto costs = [](const std::vector<double>& m, size_t b) {
+        const double* t = &m[4 * b];
+        const double frame = (t[3] - t[2]) / 6;
+        return std::pair(t[2] - t[0] - 8 * frame, frame);
+    };
+    for (auto _ : state) {
+        const std::vector<double> m = Alternate(state, cmds);
+        const auto [fixed, frame] = costs(m, 0);
+        state.counters["fixed_ms"] = fixed;
+        state.counters["frame_ms"] = frame;
+        state.counters["render_ms"] = m[1] - m[0];
+        state.counters["ratio"] = fixed / std::max(1e-3, m[1] - m[0]);
+        if (Base()) {
+            const auto [baseFixed, baseFrame] = costs(m, 1);
+            state.counters["base_fixed_ms"] = baseFixed;
+            state.counters["base_frame_ms"] = baseFrame;
+            state.counters["base_ratio"] = fixed / std::max(1e-3, baseFixed);
+        }
+    }
+}
+
 BENCHMARK(FigureLinear)->Arg(511)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FigureListVsInfo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InfoVsEmpty)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderGrowth)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilmFixedCosts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
