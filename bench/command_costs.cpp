@@ -10,7 +10,7 @@
 //                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080
 //   FilmFixedCosts          animate 7204 at 100,000 plates, 1920x1080: what the film costs beyond
 //                           its frames (the time of a film of 8 frames, minus info and 8 times
-//                           the cost a frame adds, from a film of 14), over one render of the
+//                           the cost a frame adds, from a film of 32), over one render of the
 //                           same picture (show 7204 minus info)
 // PVX_BENCH_BASE=<build dir with bin/ and lib/> times that build too, alternated with this one:
 // base_ratio is ours over its (figure minus info at 100,000 plates, figure --list, info), or its
@@ -242,8 +242,8 @@ void RenderGrowth(benchmark::State& state) {
 void FilmFixedCosts(benchmark::State& state) {
     const std::string& db = Project(100000);
     const std::string picture = TmpFile("show.bmp");
-    // --frames 3 and 6 of a half cycle: films of 8 and 14 frames.
-    const std::string films[2] = {TmpFile("film8.avi"), TmpFile("film14.avi")};
+    // --frames 3 and 15 of a half cycle: films of 8 and 32 frames.
+    const std::string films[2] = {TmpFile("film8.avi"), TmpFile("film32.avi")};
     const auto film = [&](const Build& b, int half) {
         return Host(b, db, {"animate", "7204", "--size", "1920x1080", "--frames", std::to_string(half), "--out",
                             films[half == 3 ? 0 : 1]});
@@ -257,12 +257,12 @@ void FilmFixedCosts(benchmark::State& state) {
             return Host(*b, db, {"show", "7204", "--size", "1920x1080", "--out", picture});
         });
         cmds.push_back([b, &film] { return film(*b, 3); });
-        cmds.push_back([b, &film] { return film(*b, 6); });
+        cmds.push_back([b, &film] { return film(*b, 15); });
     }
     // The film's fixed costs and a frame's, in ms, of the build whose times start at m[4 * b].
     const auto costs = [](const std::vector<double>& m, size_t b) {
         const double* t = &m[4 * b];
-        const double frame = (t[3] - t[2]) / 6;
+        const double frame = (t[3] - t[2]) / 24;
         return std::pair(t[2] - t[0] - 8 * frame, frame);
     };
     for (auto _ : state) {
