@@ -243,10 +243,11 @@ void FilmFixedCosts(benchmark::State& state) {
     const std::string& db = Project(100000);
     const std::string picture = TmpFile("show.bmp");
     // --frames 3 and 15 of a half cycle: films of 8 and 32 frames.
+    const int halves[2] = {3, 15};
     const std::string films[2] = {TmpFile("film8.avi"), TmpFile("film32.avi")};
-    const auto film = [&](const Build& b, int half) {
-        return Host(b, db, {"animate", "7204", "--size", "1920x1080", "--frames", std::to_string(half), "--out",
-                            films[half == 3 ? 0 : 1]});
+    const auto film = [&](const Build& b, int k) {
+        return Host(b, db, {"animate", "7204", "--size", "1920x1080", "--frames", std::to_string(halves[k]), "--out",
+                            films[k]});
     };
     std::vector<const Build*> builds = {&Ours()};
     if (Base()) builds.push_back(Base());
@@ -256,8 +257,8 @@ void FilmFixedCosts(benchmark::State& state) {
         cmds.push_back([b, &db, &picture] {
             return Host(*b, db, {"show", "7204", "--size", "1920x1080", "--out", picture});
         });
-        cmds.push_back([b, &film] { return film(*b, 3); });
-        cmds.push_back([b, &film] { return film(*b, 15); });
+        cmds.push_back([b, &film] { return film(*b, 0); });
+        cmds.push_back([b, &film] { return film(*b, 1); });
     }
     // The film's fixed costs and a frame's, in ms, of the build whose times start at m[4 * b].
     const auto costs = [](const std::vector<double>& m, size_t b) {

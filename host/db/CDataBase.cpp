@@ -255,11 +255,10 @@ private:
         // with what the project's reading has freed: a helper's own would all be fresh small
         // pages, each a fault. Begun while the model is read, its read transaction serves.
         std::string ignored;
-        if (!sqlite3_get_autocommit(m_db)) {
+        const bool own = sqlite3_get_autocommit(m_db) != 0;  // no read transaction open here
+        if (!own || pvxdb::Exec(m_db, "BEGIN", ignored)) {
             a->rows->MakeRoom(m_db, m_path, lc);
-        } else if (pvxdb::Exec(m_db, "BEGIN", ignored)) {
-            a->rows->MakeRoom(m_db, m_path, lc);
-            pvxdb::Exec(m_db, "COMMIT", ignored);
+            if (own) pvxdb::Exec(m_db, "COMMIT", ignored);
         }
         Ahead* p = a.get();
         a->job = [this, p](int) {

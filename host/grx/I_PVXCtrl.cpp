@@ -478,9 +478,7 @@ int I_PVXCtrl::IsObjectInClientWindow(int type, UINT key) {
 // ---- picking ------------------------------------------------------------------------------
 
 int I_PVXCtrl::QTreeAdd(GRE_Atom& atom) {
-    SyncView();
-    m_qtAtoms.push_back(atom);
-    RebuildQTree();
+    QTreeAddAll(atom.m_nType, &atom.m_nKey, 1);
     // Kept even without a box: the tree takes it once UpdateAllWcsVcsMBR finds one. Its box in
     // the view is found when the tree is built.
     return m_reg.HasBox(atom.m_nType, atom.m_nKey, m_pGeom.get());
