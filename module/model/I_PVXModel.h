@@ -320,6 +320,7 @@ public:
                                         bool bKeys);
     PVXKeptFaces m_KeptOutline;  // undeformed-style outlines
     PVXKeptFaces m_KeptShapes;   // member shapes of the contour engines
+    PVXKeptFaces m_KeptSolid;    // member shapes drawn in one colour
     // Whether face edges drawn with DrawPolygonEdge go straight to pDC as MoveTo/LineTo of their
     // pixels (no external device, no client copy unless bClientCopy, nothing recorded): then
     // PVXFlatFaces::DrawEdges draws the same on pDC, and DrawEdgesOnClientCopy the client copy.

@@ -481,12 +481,28 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
     const int width = opt.m_bWireFrame ? WidePen(m.m_nPenFactor) : m.m_nPenFactor;
     PenScope pen(pDC, client.get(), PS_SOLID, width, colors[0]);
 
+    // A member's faces come from its kept flat arrays, made a run of elements at a time and kept
+    // from frame to frame, each face put in one list as it is drawn: a raft's faces as lists of
+    // their own would all be made, and their room freshly mapped, on every frame. An element's
+    // faces (and a member's that are not kept) come as lists.
     FaceList shape;
     T_SHAPE_ARGUMENT arg;
-    if (pMemb)
+    const PVXFlatFaces* kept = pMemb ? m.KeptMemberFaces(m.m_KeptSolid, key, *pMemb, arg, false) : nullptr;
+    if (!kept && pMemb)
         m.GetShapeMember(key, *pMemb, shape.faces, nullptr, arg, 0, 1);
-    else
+    else if (!kept)
         m.GetShapeElement(key, elem, shape.faces, nullptr, arg, 0, 1);
+    PVXPolyList one;
+    std::vector<C3DPoint> corners;
+    auto faceAt = [&](INT_PTR f) -> PVXPolyList* {
+        if (!kept) return shape.faces[f];
+        const int i = static_cast<int>(f), n = kept->Count(i);
+        corners.resize(static_cast<size_t>(n));
+        const C3DPoint* p = kept->Corners(i, corners.data());
+        one.RemoveAll();
+        for (int k = 0; k < n; ++k) one.AddTail(p[k]);
+        return &one;
+    };
 
     const bool bSuper = CPVXSElemCtrl::IsSuperElem(elem) != 0;
     // A super element without a map entry has no faces of its own to show its outline.
@@ -495,7 +511,7 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
         bSuperEdges = !m.m_pGeomCtrl->m_PSemap.Exist(pMemb->aElem[0]);
     const bool bLine = CPVXAttrCtrl::IsLineElemType(elem.type) != 0;
     const bool bPlane = CPVXAttrCtrl::IsPlaneElemType(elem.type) != 0 || bSuper;
-    const INT_PTR nFaces = shape.faces.GetSize();
+    const INT_PTR nFaces = kept ? kept->Faces() : shape.faces.GetSize();
     const COLORREF back = opt.m_Color.m_crBackground;
 
     int result = 1;
@@ -505,7 +521,7 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
             result = -1;
             break;
         }
-        PVXPolyList* face = shape.faces[f];
+        PVXPolyList* face = faceAt(f);
         if (!face) continue;
         AllEdges(face, flags);
         if (opt.m_bWireFrame) {
