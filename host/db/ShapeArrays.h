@@ -30,6 +30,16 @@ struct ElementShapes {
     std::vector<UINT> nodeKeys;
     std::vector<size_t> faceAt{0}, indexAt{0}, coordAt{0};
     size_t Elements() const { return faceAt.size() - 1; }
+    // No elements, the room kept.
+    void Clear() {
+        counts.clear();
+        index.clear();
+        coords.clear();
+        nodeKeys.clear();
+        faceAt.assign(1, 0);
+        indexAt.assign(1, 0);
+        coordAt.assign(1, 0);
+    }
     ShapeView View(size_t e, bool bKeys) const {
         ShapeView v;
         v.nFaces = static_cast<int>(faceAt[e + 1] - faceAt[e]);

@@ -156,24 +156,21 @@ int CPVXGeomCtrl::ForEachMembElemShape(UINT key, int cullOpt, int wirePlane, int
             if (i % kChunk == 0) dispAt[i / kChunk] = static_cast<INT_PTR>(at);
             at += static_cast<size_t>(ElementNodes(pDB, m->aElem[static_cast<INT_PTR>(i)]));
         }
-    std::vector<ElementShapes> chunks(nChunks);
     if (runs.begin) runs.begin(nChunks);
     const auto make = [&](size_t c, const std::atomic<bool>& stop) {
+        // Kept by the thread from run to run and member to member: fresh pages cost a fault each.
+        thread_local ElementShapes run;
+        run.Clear();
         CArray<T_DISP_D> elemDisp;
         INT_PTR at = dispAt[c];
         for (size_t i = c * kChunk, end = std::min(nElem, i + kChunk); i < end && !stop.load(); ++i) {
             const UINT elemKey = m->aElem[static_cast<INT_PTR>(i)];
             CArray<T_DISP_D>* pDisp = CGeomCtrl::ElementNodeDisp(pNodeDisp, at, ElementNodes(pDB, elemKey), elemDisp);
-            CGeomCtrl::AppendElementShape(pDB, elemKey, bShrink, dShrink, pEndDisp, bWireFrame, pDisp, chunks[c]);
+            CGeomCtrl::AppendElementShape(pDB, elemKey, bShrink, dShrink, pEndDisp, bWireFrame, pDisp, run);
         }
-        if (runs.prepare && !stop.load()) runs.prepare(c, chunks[c]);
+        if (!stop.load()) runs.prepare(c, run);
     };
-    const auto take = [&](size_t c) {
-        if (!runs.take(c, chunks[c])) return false;
-        chunks[c] = ElementShapes();
-        return true;
-    };
-    return ForChunks(nChunks, kMinChunksShared, make, take) ? 1 : 0;
+    return ForChunks(nChunks, kMinChunksShared, make, runs.take) ? 1 : 0;
 }
 
 void CPVXGeomCtrl::WidenMembElemBox(UINT key, int bShrink, double dShrink, int bWireFrame, double lo[3],

@@ -78,16 +78,18 @@ public:
     // host arrays of each of the member's elements (as MakeShapeElement gives them, with the
     // element's share of pNodeDisp) held one after another for a run of them. Joined, they are
     // the arrays MakeMembShape hands out, without ever being held joined. A member of many
-    // elements has its runs made on helper threads as well. The runs go to:
+    // elements has its runs made on helper threads as well. A run's arrays last until it is
+    // prepared: each thread makes its runs in the same arrays, so a raft's hundred runs take the
+    // room of a few. The runs go to:
     //   begin(n), first, on the calling thread, with the number of runs (may be empty);
     //   prepare(r, run) on the thread that made the run, several runs at once: it may read only
-    //   the run and write only what begin set aside for it (may be empty);
-    //   take(r, run) on the calling thread in member order, after the run's prepare; false stops.
+    //   the run and write only what begin set aside for it;
+    //   take(r) on the calling thread in member order, after the run's prepare; false stops.
     // 0 when take stopped.
     struct ShapeRuns {
         std::function<void(size_t nRuns)> begin;
         std::function<void(size_t run, const ElementShapes& shapes)> prepare;
-        std::function<bool(size_t run, const ElementShapes& shapes)> take;
+        std::function<bool(size_t run)> take;
     };
     int ForEachMembElemShape(UINT key, int cullOpt, int wirePlane, int deformed, int bShrink, double dShrink,
                              CArray<T_DISP_D>* pEndDisp, int bWireFrame, CArray<T_DISP_D>* pNodeDisp,

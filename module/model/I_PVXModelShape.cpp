@@ -548,7 +548,7 @@ int I_PVXModel::GetShapeMemberFlat(UINT nKey, T_PMEMB_D& memb, T_SHAPE_ARGUMENT&
     CPVXGeomCtrl::ShapeRuns runs;
     runs.begin = [&](size_t n) { prepared.resize(n); };
     runs.prepare = [&](size_t r, const ElementShapes& run) { PVXFlatFaces::Prepare(run, bKeys, prepared[r]); };
-    runs.take = [&](size_t r, const ElementShapes&) {
+    runs.take = [&](size_t r) {
         const bool ok = out.AddPrepared(prepared[r]);
         prepared[r] = PVXFlatFaces::Prepared{};
         return ok;

@@ -290,8 +290,14 @@ void PVXFlatFaces::Prepare(const ElementShapes& run, bool bKeys, Prepared& out) 
         if (n == SIZE_MAX) return;
         nCorners += n;
     }
+    // Every list at its most at once: grown, each would be copied into fresh pages.
+    out.counts.reserve(run.counts.size());
     out.local.reserve(nCorners);
-    if (bKeys) out.keys.reserve(nCorners);
+    out.points.reserve(nCorners);
+    if (bKeys) {
+        out.keys.reserve(nCorners);
+        out.pointKeys.reserve(nCorners);
+    }
     // The run's points in a table of their own, as the member's table would find them.
     std::vector<int> slots(TableSize(nCorners), -1);
     for (size_t e = 0; e < run.Elements(); ++e) {

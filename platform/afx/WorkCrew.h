@@ -110,13 +110,16 @@ void ForSpans(size_t n, size_t minSpan, const Work& work) {
 // there are at least minShared of them, and take(c) on the calling thread for each chunk in
 // order once it is made; take returns false to stop, and stop then tells the makes still
 // running. false when take stopped. What a make or a take throws is thrown again here, once the
-// makes running then have ended (no further chunk is begun).
+// makes running then have ended (no further chunk is begun). The helpers keep at most a few
+// chunks per thread ahead of the takes: what a chunk holds until its take is then the room of
+// those few, made again in the memory the takes free, not a raft's worth of fresh pages.
 template <class Make, class Take>
 bool ForChunks(size_t n, size_t minShared, const Make& make, const Take& take) {
     std::unique_ptr<std::atomic<int>[]> made(new std::atomic<int>[n]);
     for (size_t c = 0; c < n; ++c) made[c].store(0);
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{0}, taken{0};
     std::atomic<bool> stop{false};
+    const size_t ahead = 4 * static_cast<size_t>(WorkThreads());
     const auto makeOne = [&](size_t c) {
         struct Made {  // told also when the make throws: the caller wakes to find the failure
             std::atomic<int>& m;
@@ -132,29 +135,45 @@ bool ForChunks(size_t n, size_t minShared, const Make& make, const Take& take) {
             throw;
         }
     };
-    bool taken = true;
+    bool allTaken = true;
     WorkCrew crew(n >= minShared ? WorkThreads() - 1 : 0);
     crew.Run([&](int thread) {
         if (thread > 0) {
-            for (size_t c; !stop.load() && (c = next.fetch_add(1)) < n;) makeOne(c);
+            for (size_t c; !stop.load() && (c = next.fetch_add(1)) < n;) {
+                for (size_t t = taken.load(); c >= t + ahead && !stop.load(); t = taken.load()) taken.wait(t);
+                if (stop.load()) {
+                    // Not made: the caller, if it waits for it, wakes to find the stop.
+                    made[c].store(1, std::memory_order_release);
+                    made[c].notify_one();
+                    break;
+                }
+                makeOne(c);
+            }
             return;
         }
         // However the caller leaves (a take that throws among the ways), the helpers make no more.
         struct StopOnLeave {
             std::atomic<bool>& s;
-            ~StopOnLeave() { s.store(true); }
-        } leave{stop};
-        for (size_t c = 0; c < n && taken; ++c) {
+            std::atomic<size_t>& t;
+            ~StopOnLeave() {
+                s.store(true);
+                t.fetch_add(1);
+                t.notify_all();
+            }
+        } leave{stop, taken};
+        for (size_t c = 0; c < n && allTaken; ++c) {
             while (!made[c].load(std::memory_order_acquire)) {
                 if (const size_t k = next.fetch_add(1); k < n) makeOne(k);
                 else made[c].wait(0, std::memory_order_acquire);  // a helper is making it
             }
             if (stop.load()) break;  // a make failed: Finish throws what it threw
             if (!take(c)) {
-                taken = false;
+                allTaken = false;
                 stop.store(true);
             }
+            taken.store(c + 1);
+            taken.notify_all();
         }
     });
-    return taken;
+    return allTaken;
 }

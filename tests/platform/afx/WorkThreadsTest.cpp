@@ -74,6 +74,7 @@ TEST(WorkSpans, EveryIndexOnceAndThrowsReachTheCaller) {
 
 // Chunks made on any thread are taken in order on the caller's, each made once; take stops the
 // rest, and what a make or a take throws reaches the caller, however few helpers the system makes.
+// Behind slow takes the helpers make no more than a few chunks per thread ahead of them.
 TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
     struct Row {
         const char* label;
@@ -81,18 +82,23 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
         long stopAt, throwAt;  // chunk whose take stops / whose make throws, or -1
         int made;              // threads that can be made, -1 as many as asked
         long takeThrowAt = -1; // chunk whose take throws (each make then takes 1 ms), or -1
+        bool slowTakes = false;  // each take 200 us
     } rows[] = {
         {"every chunk", 300, -1, -1, -1},    {"take stops", 300, 120, -1, -1},
         {"a make throws", 300, -1, 250, -1}, {"no helper thread to be had", 300, -1, -1, 0},
         {"one helper of seven", 300, -1, 17, 1},
         // Before, the helpers made all 300 chunks before the caller heard of the failure.
         {"a take throws", 300, -1, -1, -1, 20},
+        // Before, the helpers made all 300 while the caller took the first few.
+        {"slow takes", 300, -1, -1, -1, -1, true},
+        {"slow takes, take stops", 300, 40, -1, -1, -1, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         WorkCrew::TestLimit limit(8, r.made);
         std::vector<std::atomic<int>> made(r.n);
         std::vector<size_t> taken;
+        std::atomic<size_t> nTaken{0}, mostAhead{0};
         bool threw = false, done = false;
         try {
             done = ForChunks(
@@ -101,10 +107,15 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
                     if (static_cast<long>(c) == r.throwAt) throw std::runtime_error("make failed");
                     if (r.takeThrowAt >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     made[c].fetch_add(1);
+                    const size_t ahead = c - std::min(c, nTaken.load());
+                    for (size_t m = mostAhead.load(); ahead > m && !mostAhead.compare_exchange_weak(m, ahead);) {
+                    }
                 },
                 [&](size_t c) {
                     if (static_cast<long>(c) == r.takeThrowAt) throw std::runtime_error("take failed");
+                    if (r.slowTakes) std::this_thread::sleep_for(std::chrono::microseconds(200));
                     taken.push_back(c);
+                    nTaken.store(taken.size());
                     return static_cast<long>(c) != r.stopAt;
                 });
         } catch (const std::runtime_error&) {
@@ -121,6 +132,8 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
         else EXPECT_EQ(taken.size(), r.stopAt >= 0 ? static_cast<size_t>(r.stopAt) + 1 : r.n);
         for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], i);
         for (size_t c = 0; c < r.n; ++c) EXPECT_LE(made[c].load(), 1) << c;
+        // Four per thread ahead, and a chunk each that the threads had begun to wait on.
+        if (r.slowTakes) EXPECT_LE(mostAhead.load(), 5u * 8u);
     }
 }
 
