@@ -425,8 +425,10 @@ void BM_FirstFrameRatio(benchmark::State& state) {
     const std::string program(self, static_cast<size_t>(n)), host = pvxbench::ProgramDir() + "/pvxhost";
     const char* base = getenv("PVX_BENCH_BASE");
     const std::string baseHost = base && *base ? std::string(base) + "/bin/pvxhost" : "";
+    // The base's program with the base's libraries (a copied build's program would find ours).
     const auto run = [&](const std::string& program, std::vector<std::string> args) {
         args.insert(args.begin(), {program, "--quiet", "--db", file.path});
+        if (program == baseHost) return TimeProcess(args, {"LD_LIBRARY_PATH=" + std::string(base) + "/lib"});
         return TimeProcess(args);
     };
     const std::vector<std::string> render = {"render", "--mode", "2", "--component", "DZ", "--size",
