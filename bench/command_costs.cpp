@@ -7,7 +7,8 @@
 //                           libraries that loads the module (info itself <= 50 ms)
 //   RenderGrowth/0, /2      render minus info per added plate from 100,000 to 400,000 plates
 //                           over the same from 10,000 to 100,000 (<= 1.2); /0 the plain model,
-//                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080
+//                           /2 the displacement contour (--mode 2 --component DZ), 1920x1080;
+//                           ratio_least the same of each command's least time
 //   FilmFixedCosts          animate 7204 at 100,000 plates, 1920x1080: what the film costs beyond
 //                           its frames (the time of a film of 8 frames, minus info and 8 times
 //                           the cost a frame adds, from a film of 32), over one render of the
@@ -119,8 +120,10 @@ const std::string& Project(long plates) {
 }
 
 // Times each command once per round, in turn, for the given rounds; their medians in ms. A
-// failed command fails the benchmark.
-std::vector<double> Alternate(benchmark::State& state, const std::vector<std::function<double()>>& cmds) {
+// failed command fails the benchmark. least, when given, gets each command's least time (the
+// noise of a shared machine only adds).
+std::vector<double> Alternate(benchmark::State& state, const std::vector<std::function<double()>>& cmds,
+                              std::vector<double>* least = nullptr) {
     std::vector<std::vector<double>> times(cmds.size());
     for (int r = 0; r < Runs(); ++r)
         for (size_t i = 0; i < cmds.size(); ++i) {
@@ -133,6 +136,10 @@ std::vector<double> Alternate(benchmark::State& state, const std::vector<std::fu
         }
     std::vector<double> medians;
     for (auto& t : times) medians.push_back(pvxbench::Median(t));
+    if (least) {
+        least->clear();
+        for (auto& t : times) least->push_back(*std::min_element(t.begin(), t.end()));
+    }
     return medians;
 }
 
@@ -225,11 +232,14 @@ void RenderGrowth(benchmark::State& state) {
                          1000 * (r400 - r100) / static_cast<double>(Plates(400000) - Plates(100000)));
     };
     for (auto _ : state) {
-        const std::vector<double> m = Alternate(state, cmds);
+        std::vector<double> least;
+        const std::vector<double> m = Alternate(state, cmds, &least);
         const auto [low, high] = perPlate(m, 0);
         state.counters["us_per_plate_10k_100k"] = low;
         state.counters["us_per_plate_100k_400k"] = high;
         state.counters["ratio"] = high / low;
+        const auto [leastLow, leastHigh] = perPlate(least, 0);
+        state.counters["ratio_least"] = leastHigh / leastLow;
         if (Base()) {
             const auto [baseLow, baseHigh] = perPlate(m, 1);
             state.counters["base_us_per_plate_10k_100k"] = baseLow;

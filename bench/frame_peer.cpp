@@ -17,7 +17,8 @@
 // 5) and reported as the ratio of medians: BM_FirstFrameRatio, ours (`pvxhost render --mode 2
 // --component DZ` minus `pvxhost info` of the same project, 1920x1080) over VTK's first frame,
 // each in a fresh process (this program run again for VTK's side, the field handed over in a
-// file; PVX_BENCH_BASE=<build dir with bin/> times that build's pvxhost too: base_ratio);
+// file; PVX_BENCH_BASE=<build dir with bin/> times that build's pvxhost too: base_ratio;
+// ratio_least the same of each command's least time);
 // BM_WarmFrameRatio, our warm frame over VTK's warm frame.
 // The VTK timings exist only when the build found VTK (libvtk9-dev: scripts/bench.sh installs
 // it) and an X display is there (xvfb-run); VTK is never part of the module or pvxhost.
@@ -177,8 +178,10 @@ int Runs() {
 
 // The commands of a pair (or more) timed once per round, in turn, each round starting one
 // command later (a command's place in the round tells on its time: what the one before it freed,
-// the caches it left); their medians in ms, or nothing when one failed.
-std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds) {
+// the caches it left); their medians in ms, or nothing when one failed. least, when given, gets
+// each command's least time: on a shared machine the noise only adds, and the least of many
+// rounds varies far less from run to run than the median.
+std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds, std::vector<double>* least = nullptr) {
     std::vector<std::vector<double>> times(cmds.size());
     for (int r = 0; r < Runs(); ++r)
         for (size_t k = 0; k < cmds.size(); ++k) {
@@ -189,6 +192,10 @@ std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds) 
         }
     std::vector<double> medians;
     for (auto& t : times) medians.push_back(Median(t));
+    if (least) {
+        least->clear();
+        for (auto& t : times) least->push_back(*std::min_element(t.begin(), t.end()));
+    }
     return medians;
 }
 
@@ -450,11 +457,13 @@ void BM_FirstFrameRatio(benchmark::State& state) {
         cmds.push_back([&] { return run(baseHost, render); });
     }
     for (auto _ : state) {
-        const std::vector<double> m = Alternate(cmds);
+        std::vector<double> least;
+        const std::vector<double> m = Alternate(cmds, &least);
         if (m.empty()) return state.SkipWithError("a command failed");
         state.counters["ours_ms"] = m[1] - m[0];
         state.counters["vtk_ms"] = m[2];
         state.counters["ratio"] = (m[1] - m[0]) / std::max(1e-3, m[2]);
+        state.counters["ratio_least"] = (least[1] - least[0]) / std::max(1e-3, least[2]);
         if (!baseHost.empty()) {
             state.counters["base_ms"] = m[4] - m[3];
             state.counters["base_ratio"] = (m[4] - m[3]) / std::max(1e-3, m[2]);
