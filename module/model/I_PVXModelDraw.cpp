@@ -471,6 +471,39 @@ int I_PVXModel::GetTextOutputNodeForBFroc(const C3DPoint& p1, const C3DPoint& p2
 
 namespace {
 
+// The faces of a member or an element, one at a time. A member's come from its kept flat arrays,
+// made a run of elements at a time and kept from frame to frame, each face put in one list as it
+// is asked for: a raft's faces as lists of their own would all be made, and their room freshly
+// mapped, on every frame. An element's faces (and a member's that are not kept) come as lists.
+class ShapeFaces {
+public:
+    ShapeFaces(I_PVXModel& m, UINT key, T_PMEMB_D* pMemb, T_PELEM_D* pElem) {
+        T_SHAPE_ARGUMENT arg;
+        m_kept = pMemb ? m.KeptMemberFaces(m.m_KeptSolid, key, *pMemb, arg, false) : nullptr;
+        if (!m_kept && pMemb)
+            m.GetShapeMember(key, *pMemb, m_lists.faces, nullptr, arg, 0, 1);
+        else if (!m_kept && pElem)
+            m.GetShapeElement(key, *pElem, m_lists.faces, nullptr, arg, 0, 1);
+    }
+    INT_PTR Count() const { return m_kept ? m_kept->Faces() : m_lists.faces.GetSize(); }
+    // Face f, valid until the next face is asked for; null for none.
+    PVXPolyList* At(INT_PTR f) {
+        if (!m_kept) return m_lists.faces[f];
+        const int i = static_cast<int>(f), n = m_kept->Count(i);
+        m_corners.resize(static_cast<size_t>(n));
+        const C3DPoint* p = m_kept->Corners(i, m_corners.data());
+        m_one.RemoveAll();
+        for (int k = 0; k < n; ++k) m_one.AddTail(p[k]);
+        return &m_one;
+    }
+
+private:
+    const PVXFlatFaces* m_kept = nullptr;
+    FaceList m_lists;
+    PVXPolyList m_one;
+    std::vector<C3DPoint> m_corners;
+};
+
 // One member or element, shaded or wire frame; elem is the representative element record.
 int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& elem, const COLORREF colors[2]) {
     T_PVX_DOPT_D& opt = *m.m_pDispOpt;
@@ -481,28 +514,7 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
     const int width = opt.m_bWireFrame ? WidePen(m.m_nPenFactor) : m.m_nPenFactor;
     PenScope pen(pDC, client.get(), PS_SOLID, width, colors[0]);
 
-    // A member's faces come from its kept flat arrays, made a run of elements at a time and kept
-    // from frame to frame, each face put in one list as it is drawn: a raft's faces as lists of
-    // their own would all be made, and their room freshly mapped, on every frame. An element's
-    // faces (and a member's that are not kept) come as lists.
-    FaceList shape;
-    T_SHAPE_ARGUMENT arg;
-    const PVXFlatFaces* kept = pMemb ? m.KeptMemberFaces(m.m_KeptSolid, key, *pMemb, arg, false) : nullptr;
-    if (!kept && pMemb)
-        m.GetShapeMember(key, *pMemb, shape.faces, nullptr, arg, 0, 1);
-    else if (!kept)
-        m.GetShapeElement(key, elem, shape.faces, nullptr, arg, 0, 1);
-    PVXPolyList one;
-    std::vector<C3DPoint> corners;
-    auto faceAt = [&](INT_PTR f) -> PVXPolyList* {
-        if (!kept) return shape.faces[f];
-        const int i = static_cast<int>(f), n = kept->Count(i);
-        corners.resize(static_cast<size_t>(n));
-        const C3DPoint* p = kept->Corners(i, corners.data());
-        one.RemoveAll();
-        for (int k = 0; k < n; ++k) one.AddTail(p[k]);
-        return &one;
-    };
+    ShapeFaces shape(m, key, pMemb, &elem);
 
     const bool bSuper = CPVXSElemCtrl::IsSuperElem(elem) != 0;
     // A super element without a map entry has no faces of its own to show its outline.
@@ -511,7 +523,7 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
         bSuperEdges = !m.m_pGeomCtrl->m_PSemap.Exist(pMemb->aElem[0]);
     const bool bLine = CPVXAttrCtrl::IsLineElemType(elem.type) != 0;
     const bool bPlane = CPVXAttrCtrl::IsPlaneElemType(elem.type) != 0 || bSuper;
-    const INT_PTR nFaces = kept ? kept->Faces() : shape.faces.GetSize();
+    const INT_PTR nFaces = shape.Count();
     const COLORREF back = opt.m_Color.m_crBackground;
 
     int result = 1;
@@ -521,7 +533,7 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
             result = -1;
             break;
         }
-        PVXPolyList* face = faceAt(f);
+        PVXPolyList* face = shape.At(f);
         if (!face) continue;
         AllEdges(face, flags);
         if (opt.m_bWireFrame) {
@@ -544,14 +556,17 @@ int DrawShaded(I_PVXModel& m, CDC* pDC, UINT key, T_PMEMB_D* pMemb, T_PELEM_D& e
     return result;
 }
 
-// Edges of every face of a member (or element) with the pen already chosen.
-int DrawEdgesOnly(I_PVXModel& m, CDC* pDC, PVXPolyListArray& faces, CDC* pClient) {
+// Edges of every face of a member (or element) with the pen already chosen; faceAt(f) gives face
+// f of count.
+template <class FaceAt>
+int DrawEdgesOnly(I_PVXModel& m, CDC* pDC, INT_PTR count, FaceAt&& faceAt, CDC* pClient) {
     CArray<int, int> flags;
-    for (INT_PTR f = 0; f < faces.GetSize(); ++f) {
+    for (INT_PTR f = 0; f < count; ++f) {
         if (m.WatchEscKeyPress()) return -1;
-        if (!faces[f]) continue;
-        AllEdges(faces[f], flags);
-        DrawEdges(m, pDC, faces[f], &flags, pClient);
+        PVXPolyList* face = faceAt(f);
+        if (!face) continue;
+        AllEdges(face, flags);
+        DrawEdges(m, pDC, face, &flags, pClient);
     }
     return 1;
 }
@@ -578,7 +593,7 @@ int DrawUndeformedStyle(I_PVXModel& m, CDC* pDC, UINT key, COLORREF color) {
     std::unique_ptr<CClientDC> client = MakeClientCopy(m);
     PenScope pen(pDC, client.get(), PS_SOLID, m.m_nPenFactor, color);
     BrushScope brush(pDC, client.get(), color);
-    return DrawEdgesOnly(m, pDC, shape.faces, client.get());
+    return DrawEdgesOnly(m, pDC, shape.faces.GetSize(), [&](INT_PTR f) { return shape.faces[f]; }, client.get());
 }
 
 // DrawUndeformedStyle from the kept outline of the member, each point projected once; 0 when
@@ -671,17 +686,10 @@ int DrawUndeformedStyleKept(I_PVXModel& m, CDC* pDC, UINT key, COLORREF color) {
 // Inactive edges of a member or element.
 int DrawInactiveStyle(I_PVXModel& m, CDC* pDC, UINT key, bool bMember) {
     T_PVX_DOPT_D& opt = *m.m_pDispOpt;
-    FaceList shape;
-    T_SHAPE_ARGUMENT arg;
-    if (bMember) {
-        T_PMEMB_D memb;
-        if (!m.m_pAttrCtrl || !m.m_pAttrCtrl->GetMemb(key, memb)) return 0;
-        m.GetShapeMember(key, memb, shape.faces, nullptr, arg, 0, 1);
-    } else {
-        T_PELEM_D elem;
-        if (!m.m_pAttrCtrl || !m.m_pAttrCtrl->GetElem(key, elem)) return 0;
-        m.GetShapeElement(key, elem, shape.faces, nullptr, arg, 0, 1);
-    }
+    T_PMEMB_D memb;
+    T_PELEM_D elem;
+    if (!m.m_pAttrCtrl || !(bMember ? m.m_pAttrCtrl->GetMemb(key, memb) : m.m_pAttrCtrl->GetElem(key, elem))) return 0;
+    ShapeFaces shape(m, key, bMember ? &memb : nullptr, bMember ? nullptr : &elem);
     std::unique_ptr<CClientDC> client = MakeClientCopy(m);
     std::unique_ptr<PenScope> pen;
     if (m.m_bForcedWireFrame) {
@@ -698,7 +706,7 @@ int DrawInactiveStyle(I_PVXModel& m, CDC* pDC, UINT key, bool bMember) {
     int r;
     {
         BrushScope brush(pDC, client.get(), opt.m_Color.m_crInactive);
-        r = DrawEdgesOnly(m, pDC, shape.faces, client.get());
+        r = DrawEdgesOnly(m, pDC, shape.Count(), [&](INT_PTR f) { return shape.At(f); }, client.get());
     }
     if (pOldClientPen) client->SelectObject(pOldClientPen);
     return r;
