@@ -162,8 +162,11 @@ bool ForChunks(size_t n, size_t minShared, const Make& make, const Take& take) {
             }
         } leave{stop, taken};
         for (size_t c = 0; c < n && allTaken; ++c) {
+            // Waiting for chunk c, the caller makes the next one itself, unless that is as far ahead
+            // as the helpers may go (helpers held up by a busy machine would let it run on).
             while (!made[c].load(std::memory_order_acquire)) {
-                if (const size_t k = next.fetch_add(1); k < n) makeOne(k);
+                const size_t k = next.load() < c + ahead ? next.fetch_add(1) : n;
+                if (k < n) makeOne(k);
                 else made[c].wait(0, std::memory_order_acquire);  // a helper is making it
             }
             if (stop.load()) break;  // a make failed: Finish throws what it threw
