@@ -52,4 +52,17 @@ inline double Median(std::vector<double> v) {
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The median of each command's times, and into least (when given) each one's least time: on a
+// shared machine the noise only adds, and the least of many rounds varies far less from run to
+// run than the median.
+inline std::vector<double> Medians(const std::vector<std::vector<double>>& times, std::vector<double>* least) {
+    std::vector<double> medians;
+    for (const auto& t : times) medians.push_back(Median(t));
+    if (least) {
+        least->clear();
+        for (const auto& t : times) least->push_back(t.empty() ? 0 : *std::min_element(t.begin(), t.end()));
+    }
+    return medians;
+}
+
 }  // namespace pvxbench

@@ -120,8 +120,7 @@ const std::string& Project(long plates) {
 }
 
 // Times each command once per round, in turn, for the given rounds; their medians in ms. A
-// failed command fails the benchmark. least, when given, gets each command's least time (the
-// noise of a shared machine only adds).
+// failed command fails the benchmark; least, when given, gets each command's least time.
 std::vector<double> Alternate(benchmark::State& state, const std::vector<std::function<double()>>& cmds,
                               std::vector<double>* least = nullptr) {
     std::vector<std::vector<double>> times(cmds.size());
@@ -134,13 +133,7 @@ std::vector<double> Alternate(benchmark::State& state, const std::vector<std::fu
             }
             times[i].push_back(ms);
         }
-    std::vector<double> medians;
-    for (auto& t : times) medians.push_back(pvxbench::Median(t));
-    if (least) {
-        least->clear();
-        for (auto& t : times) least->push_back(*std::min_element(t.begin(), t.end()));
-    }
-    return medians;
+    return pvxbench::Medians(times, least);
 }
 
 const Build* Base() {

@@ -178,9 +178,8 @@ int Runs() {
 
 // The commands of a pair (or more) timed once per round, in turn, each round starting one
 // command later (a command's place in the round tells on its time: what the one before it freed,
-// the caches it left); their medians in ms, or nothing when one failed. least, when given, gets
-// each command's least time: on a shared machine the noise only adds, and the least of many
-// rounds varies far less from run to run than the median.
+// the caches it left); their medians in ms, or nothing when one failed; least, when given, gets
+// each command's least time.
 std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds, std::vector<double>* least = nullptr) {
     std::vector<std::vector<double>> times(cmds.size());
     for (int r = 0; r < Runs(); ++r)
@@ -190,13 +189,7 @@ std::vector<double> Alternate(const std::vector<std::function<double()>>& cmds, 
             if (ms < 0) return {};
             times[i].push_back(ms);
         }
-    std::vector<double> medians;
-    for (auto& t : times) medians.push_back(Median(t));
-    if (least) {
-        least->clear();
-        for (auto& t : times) least->push_back(*std::min_element(t.begin(), t.end()));
-    }
-    return medians;
+    return pvxbench::Medians(times, least);
 }
 
 void BM_Mode2FirstFrame(benchmark::State& state) {

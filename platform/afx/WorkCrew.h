@@ -157,7 +157,7 @@ bool ForChunks(size_t n, size_t minShared, const Make& make, const Take& take) {
             std::atomic<size_t>& t;
             ~StopOnLeave() {
                 s.store(true);
-                t.fetch_add(1);
+                t.fetch_add(1);  // moved on, so that helpers waiting for a take wake to find the stop
                 t.notify_all();
             }
         } leave{stop, taken};
