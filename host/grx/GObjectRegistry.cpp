@@ -151,7 +151,7 @@ int GObjectRegistry::Add(int type, UINT key, int flag) {
         const Slot& last = m_slots.back();
         if (type < last.type || (type == last.type && key < last.key)) m_sorted = false;
     }
-    m_slots.push_back(Slot{type, key, static_cast<unsigned char>(flag ? 1 : 0), 0, 0, 0, 0});
+    m_slots.push_back(Slot{type, key, static_cast<unsigned char>(flag ? 1 : 0), 0, kNoBox, 0, 0});
     IndexSlot(type, key, static_cast<int>(m_slots.size()) - 1);
     return 1;
 }
@@ -200,28 +200,32 @@ void GObjectRegistry::Clear() {
     m_hashed = 0;
     std::vector<double>().swap(m_boxes);
     m_deadBoxes = 0;
+    m_src = nullptr;
     m_sorted = true;
 }
 
-void GObjectRegistry::StoreBox(Slot& s, const C3DPoint& lo, const C3DPoint& hi) {
+void GObjectRegistry::StoreBox(Slot& s, const C3DPoint& lo, const C3DPoint& hi) const {
     DropBox(s);
-    s.hasBox = 1;
+    s.hasBox = kBoxed;
     s.point = SamePoint(lo, hi) ? 1 : 0;
     s.box = static_cast<UINT>(m_boxes.size());
     m_boxes.insert(m_boxes.end(), {lo.x, lo.y, lo.z});
     if (!s.point) m_boxes.insert(m_boxes.end(), {hi.x, hi.y, hi.z});
 }
 
-void GObjectRegistry::DropBox(Slot& s) {
-    if (!s.hasBox) return;
+void GObjectRegistry::DropBox(Slot& s) const {
+    if (s.hasBox != kBoxed) {
+        s.hasBox = kNoBox;
+        return;
+    }
     m_deadBoxes += s.point ? 3 : 6;
-    s.hasBox = 0;
+    s.hasBox = kNoBox;
     // Mostly dead numbers: the live boxes are moved together.
     if (m_deadBoxes < 4096 || 2 * m_deadBoxes < m_boxes.size()) return;
     std::vector<double> live;
     live.reserve(m_boxes.size() - m_deadBoxes);
     for (Slot& o : m_slots) {
-        if (!o.hasBox) continue;
+        if (o.hasBox != kBoxed) continue;
         const size_t n = o.point ? 3 : 6;
         const UINT at = static_cast<UINT>(live.size());
         live.insert(live.end(), m_boxes.begin() + o.box, m_boxes.begin() + o.box + n);
@@ -236,8 +240,8 @@ void GObjectRegistry::Fill(const Slot& s, GRE_Object& o) const {
     o.key = s.key;
     o.flag = s.flag;
     o.selected = s.selected;
-    o.hasBox = s.hasBox;
-    if (!s.hasBox) return;
+    o.hasBox = s.hasBox == kBoxed ? 1 : 0;
+    if (s.hasBox != kBoxed) return;
     const double* b = m_boxes.data() + s.box;
     o.wlo = C3DPoint(b[0], b[1], b[2]);
     o.whi = s.point ? o.wlo : C3DPoint(b[3], b[4], b[5]);
@@ -268,10 +272,19 @@ void GObjectRegistry::ProjectBox(GRE_Object& o, const GViewCamera& cam) {
 std::optional<GRE_Object> GObjectRegistry::Find(int type, UINT key, const GViewCamera& cam) const {
     const int s = FindSlot(type, key);
     if (s == kFree) return std::nullopt;
+    Slot& slot = m_slots[static_cast<size_t>(s)];
+    Settle(slot);
     GRE_Object o;
-    Fill(m_slots[static_cast<size_t>(s)], o);
+    Fill(slot, o);
     if (o.hasBox) ProjectBox(o, cam);
     return o;
+}
+
+void GObjectRegistry::Settle(Slot& s) const {
+    if (s.hasBox != kBoxDue) return;
+    s.hasBox = kNoBox;
+    C3DPoint lo, hi;
+    if (AskBox(s.type, s.key, m_src, lo, hi)) StoreBox(s, lo, hi);
 }
 
 int GObjectRegistry::GetFlag(int type, UINT key) const {
@@ -298,14 +311,17 @@ int GObjectRegistry::BoxedSlot(int type, UINT key, GGeometrySource* src) {
     if (s != kFree) {
         Slot& slot = m_slots[static_cast<size_t>(s)];
         C3DPoint lo, hi;
-        if (!slot.hasBox && AskBox(type, key, src, lo, hi)) StoreBox(slot, lo, hi);
+        if (slot.hasBox != kBoxed) {
+            slot.hasBox = kNoBox;
+            if (AskBox(type, key, src, lo, hi)) StoreBox(slot, lo, hi);
+        }
     }
     return s;
 }
 
 int GObjectRegistry::HasBox(int type, UINT key, GGeometrySource* src) {
     const int s = BoxedSlot(type, key, src);
-    if (s != kFree) return m_slots[static_cast<size_t>(s)].hasBox ? 1 : 0;
+    if (s != kFree) return m_slots[static_cast<size_t>(s)].hasBox == kBoxed ? 1 : 0;
     C3DPoint lo, hi;
     return AskBox(type, key, src, lo, hi);
 }
@@ -326,17 +342,10 @@ int GObjectRegistry::Look(int type, UINT key, GGeometrySource* src, const GViewC
 }
 
 void GObjectRegistry::UpdateAll(GGeometrySource* src) {
-    SortSlots();
     std::vector<double>().swap(m_boxes);
     m_deadBoxes = 0;
-    // Room for a box each at once: growing (and then fitting) the list as it fills would copy it
-    // twice or three times over, into fresh memory each time; the part no box takes is never touched.
-    m_boxes.reserve(6 * m_slots.size());
-    for (Slot& s : m_slots) {
-        s.hasBox = 0;
-        C3DPoint lo, hi;
-        if (AskBox(s.type, s.key, src, lo, hi)) StoreBox(s, lo, hi);
-    }
+    m_src = src;
+    for (Slot& s : m_slots) s.hasBox = src ? kBoxDue : kNoBox;
 }
 
 void GObjectRegistry::UnselectAll() {
@@ -357,8 +366,10 @@ int GObjectRegistry::GetWorldRange(int tmin, int tmax, C3DPoint& lo, C3DPoint& h
     SortSlots();
     int found = 0;
     GRE_Object o;
-    for (const Slot& s : m_slots) {
-        if (s.type < tmin || s.type > tmax || !s.hasBox) continue;
+    for (Slot& s : m_slots) {
+        if (s.type < tmin || s.type > tmax) continue;
+        Settle(s);
+        if (s.hasBox != kBoxed) continue;
         Fill(s, o);
         if (!found) {
             lo = o.wlo;

@@ -4,8 +4,9 @@
 // under its own type id) with a shown flag. The registry keeps, per object, its world bounding
 // box, asked of a geometry source (in practice the model); the box in view coordinates of the
 // current camera, which z-sorting, window culling and picking use, is projected from it when
-// asked. World boxes are found in bulk by `UpdateAll`, or on demand for an object whose box is
-// still unknown.
+// asked. A world box is asked of the source when first needed after `UpdateAll` (a contour
+// never asks for its raft's hundreds of thousands of node boxes), or on demand for an object
+// whose box is still unknown.
 //
 // A raft registers its hundreds of thousands of nodes twice, so the objects are kept compactly:
 // one 16-byte slot each in a flat array; world boxes in one array of numbers, three for a
@@ -72,7 +73,8 @@ public:
     // What Look returns, its box kept as Look keeps it, without projecting the box.
     int HasBox(int type, UINT key, GGeometrySource* src);
 
-    // Asks the source for every object's world box. Objects the source cannot answer keep no
+    // Every object's world box to be asked of src anew, each when first needed (src must last
+    // until then: until the next UpdateAll or Clear). Objects the source cannot answer keep no
     // box.
     void UpdateAll(GGeometrySource* src);
 
@@ -101,9 +103,12 @@ private:
     struct Slot {
         int type;
         UINT key;
-        unsigned char flag, selected, hasBox, point;  // point: the box is one point (lo = hi)
-        UINT box;  // first number of the world box in m_boxes
+        unsigned char flag, selected, hasBox, point;  // hasBox: kNoBox, kBoxed or kBoxDue;
+                                                      // point: the box is one point (lo = hi)
+        UINT box;  // first number of the world box in m_boxes (kBoxed)
     };
+    // kBoxDue: not asked of m_src since UpdateAll asked for every box.
+    enum : unsigned char { kNoBox = 0, kBoxed = 1, kBoxDue = 2 };
     static constexpr int kFree = -1;
     // Slots of one type by key: at[key - base]. Kept while the range stays within kSpread
     // times the type's objects (plus kSpreadSlack), else the type goes to the hashed index.
@@ -136,8 +141,10 @@ private:
     void RehashAll(size_t cap) const;  // the hashed index made anew with cap entries
     void RebuildIndex() const;         // every index made anew from the slots
     void SortSlots() const;
-    void StoreBox(Slot& s, const C3DPoint& lo, const C3DPoint& hi);
-    void DropBox(Slot& s);
+    void StoreBox(Slot& s, const C3DPoint& lo, const C3DPoint& hi) const;
+    void DropBox(Slot& s) const;
+    // A slot whose box UpdateAll asked for, asked of its source now.
+    void Settle(Slot& s) const;
     void Fill(const Slot& s, GRE_Object& o) const;
     int AskBox(int type, UINT key, GGeometrySource* src, C3DPoint& lo, C3DPoint& hi) const;
 
@@ -146,6 +153,7 @@ private:
     size_t m_hashed = 0;                // objects in m_index
     mutable std::vector<DenseIndex> m_dense;
     mutable bool m_sorted = true;       // m_slots in (type, key) order
-    std::vector<double> m_boxes;        // world boxes: x, y, z of lo (and of hi unless a point)
-    size_t m_deadBoxes = 0;             // numbers of m_boxes no slot uses any more
+    mutable std::vector<double> m_boxes;  // world boxes: x, y, z of lo (and of hi unless a point)
+    mutable size_t m_deadBoxes = 0;       // numbers of m_boxes no slot uses any more
+    GGeometrySource* m_src = nullptr;     // what the due boxes are asked of
 };

@@ -373,7 +373,8 @@ public:
     int GetObjectCount() const { return m_reg.GetCount(); }
     // The registered object with its boxes under the current view; none when not registered.
     std::optional<GRE_Object> FindObject(int type, UINT key) const { return m_reg.Find(type, key, m_cam); }
-    // Recomputes world boxes (asked of the model) and view boxes of every registered object.
+    // Every registered object's world box to be asked of the model anew, when first needed
+    // (view boxes are projected from them when asked).
     void UpdateAllWcsVcsMBR();
     int QTreeAdd(GRE_Atom& atom);
     // Picking entries of one type for n keys at once, each boxed as the tree is built (QTreeAdd

@@ -276,15 +276,20 @@ TEST(GrxObjects, PickingFindsObjectUnderPoint) {
 // present keys (the flag only changes), deletes of present and absent keys, boxes found in bulk
 // and then most of their objects deleted (the live boxes move together). After each row every
 // key is found with the map's flag and box, absent keys are not, and a walk gives the map's
-// order.
+// order. Boxes are asked of the source only when first needed, each once.
 TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
     // Odd types are nodes (a point box), even ones members (a box of size 1, 2, 3); keys that
     // are multiples of 7 have none. Keys far apart make a type's index sparse.
     struct Source : GGeometrySource {
-        int GetObjectBox(int type, UINT key, C3DPoint& lo, C3DPoint& hi) override {
+        size_t asks = 0;
+        static int Box(int type, UINT key, C3DPoint& lo, C3DPoint& hi) {
             lo = C3DPoint(key, type, -1.0 * key);
             hi = type % 2 ? lo : lo + C3DPoint(1, 2, 3);
             return key % 7 != 0;
+        }
+        int GetObjectBox(int type, UINT key, C3DPoint& lo, C3DPoint& hi) override {
+            ++asks;
+            return Box(type, key, lo, hi);
         }
     } src;
     enum { kAdd, kDel, kBoxes };
@@ -312,10 +317,17 @@ TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
     GObjectRegistry reg;
     std::map<std::pair<int, UINT>, std::pair<int, bool>> want;  // flag, has a box
     GViewCamera cam;
+    size_t asked = 0;  // every object's box once since the last UpdateAll
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         if (r.op == kBoxes) {
+            src.asks = 0;
             reg.UpdateAll(&src);
+            C3DPoint lo, hi;
+            reg.GetWorldRange(1002, 1002, lo, hi);  // asks the members' boxes alone
+            EXPECT_EQ(src.asks, static_cast<size_t>(std::count_if(want.begin(), want.end(),
+                                                                  [](const auto& e) { return e.first.first == 1002; })));
+            asked = want.size();
             for (auto& [k, v] : want) v.second = k.second % 7 != 0;
         }
         for (int key = r.first; r.op != kBoxes && (r.step > 0 ? key <= r.last : key >= r.last); key += r.step) {
@@ -335,11 +347,12 @@ TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
             EXPECT_EQ(o->flag, v.first);
             ASSERT_EQ(o->hasBox != 0, v.second) << k.first << " " << k.second;
             C3DPoint lo, hi;
-            if (v.second) src.GetObjectBox(k.first, k.second, lo, hi);
+            if (v.second) Source::Box(k.first, k.second, lo, hi);
             if (v.second) {
                 EXPECT_TRUE(o->wlo == lo && o->whi == hi) << k.first << " " << k.second;
             }
         }
+        EXPECT_EQ(src.asks, asked);
         for (UINT absent : {0u, 20001u, 40000u}) EXPECT_FALSE(reg.Find(2001, absent, cam).has_value());
         auto next = want.begin();
         bool inOrder = true;
