@@ -74,16 +74,14 @@ bool GObjectRegistry::WidenDense(DenseIndex& d, UINT key) {
     return true;
 }
 
-void GObjectRegistry::IndexSlot(int type, UINT key, int s) {
-    DenseIndex* d = nullptr;
-    bool known = false;
+GObjectRegistry::DenseIndex* GObjectRegistry::DenseOrNew(int type) {
     for (DenseIndex& e : m_dense)
-        if (e.type == type) {
-            known = true;
-            d = e.hashed ? nullptr : &e;
-            break;
-        }
-    if (!known && m_dense.size() < kMaxDenseTypes) d = &m_dense.emplace_back(DenseIndex{type});
+        if (e.type == type) return e.hashed ? nullptr : &e;
+    return m_dense.size() < kMaxDenseTypes ? &m_dense.emplace_back(DenseIndex{type}) : nullptr;
+}
+
+void GObjectRegistry::IndexSlot(int type, UINT key, int s) {
+    DenseIndex* d = DenseOrNew(type);
     if (d && !WidenDense(*d, key)) {
         HashType(*d);
         d = nullptr;
@@ -154,6 +152,39 @@ int GObjectRegistry::Add(int type, UINT key, int flag) {
     m_slots.push_back(Slot{type, key, static_cast<unsigned char>(flag ? 1 : 0), 0, kNoBox, 0, 0});
     IndexSlot(type, key, static_cast<int>(m_slots.size()) - 1);
     return 1;
+}
+
+void GObjectRegistry::AddAll(int type, const UINT* keys, size_t n, int flag) {
+    if (n == 0) return;
+    DenseIndex* d = DenseOrNew(type);
+    const auto [lo, hi] = std::minmax_element(keys, keys + n);
+    // The range the keys and the type's present ones span, when it stays dense with every key
+    // new; else key by key, as Add widens or goes to the hashed index.
+    const unsigned long long from = d && !d->at.empty() ? std::min<unsigned long long>(d->base, *lo) : *lo;
+    const unsigned long long to = d && !d->at.empty() ? std::max<unsigned long long>(d->base + d->at.size() - 1, *hi) : *hi;
+    if (!d || to - from + 1 > kSpread * (d->count + n + 1) + kSpreadSlack) {
+        for (size_t i = 0; i < n; ++i) Add(type, keys[i], flag);
+        return;
+    }
+    if (d->at.empty()) d->base = static_cast<UINT>(from);
+    if (from < d->base) d->at.insert(d->at.begin(), static_cast<size_t>(d->base - from), kFree);
+    d->base = static_cast<UINT>(from);
+    d->at.resize(static_cast<size_t>(to - from + 1), kFree);
+    const unsigned char f = flag ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+        int& at = d->at[static_cast<size_t>(keys[i] - d->base)];
+        if (at != kFree) {
+            m_slots[static_cast<size_t>(at)].flag = f;
+            continue;
+        }
+        if (!m_slots.empty()) {
+            const Slot& last = m_slots.back();
+            if (type < last.type || (type == last.type && keys[i] < last.key)) m_sorted = false;
+        }
+        m_slots.push_back(Slot{type, keys[i], f, 0, kNoBox, 0, 0});
+        at = static_cast<int>(m_slots.size()) - 1;
+        ++d->count;
+    }
 }
 
 int GObjectRegistry::Del(int type, UINT key) {

@@ -53,6 +53,8 @@ class GObjectRegistry {
 public:
     // Adds an object or, when present, updates its flag. Returns 1.
     int Add(int type, UINT key, int flag);
+    // Add of each of n keys of one type in turn: a type of dense keys is widened once for all.
+    void AddAll(int type, const UINT* keys, size_t n, int flag);
     // Removes an object; 0 when it was not registered.
     int Del(int type, UINT key);
     void Clear();
@@ -127,6 +129,8 @@ private:
     int BoxedSlot(int type, UINT key, GGeometrySource* src);
     // The type's dense index; null when its keys are hashed.
     DenseIndex* DenseOf(int type) const;
+    // The same, made for a type not met yet while there is room for another; null when none.
+    DenseIndex* DenseOrNew(int type);
     // Enters slot s of (type, key), not yet indexed, in its index.
     void IndexSlot(int type, UINT key, int s);
     // Points the index entry of present (type, key) at slot s.

@@ -367,6 +367,8 @@ public:
     void GetObjectIDRange(int& first, int& last) const { first = kObjectIDFirst; last = kObjectIDLast; }
     void GetNodeIDRange(int& first, int& last) const { first = kNodeIDFirst; last = kNodeIDLast; }
     int AddObject(int type, UINT key, int flag);
+    // AddObject of n keys of one type.
+    void AddObjects(int type, const UINT* keys, size_t n, int flag) { m_reg.AddAll(type, keys, n, flag); }
     // Room for n more objects, for a caller about to add that many.
     void ReserveObjects(int n) { m_reg.Reserve(n > 0 ? static_cast<size_t>(n) : 0); }
     int DelObject(int type, UINT key);

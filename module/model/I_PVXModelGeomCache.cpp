@@ -14,7 +14,7 @@
 namespace {
 
 void AddAll(I_PVXCtrl* pCtrl, int type, const CArray<UINT, UINT>& keys, int flag) {
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i) pCtrl->AddObject(type, keys[i], flag);
+    pCtrl->AddObjects(type, keys.GetData(), static_cast<size_t>(keys.GetSize()), flag);
 }
 
 void DelAll(I_PVXCtrl* pCtrl, int type, const CArray<UINT, UINT>& keys) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "tests/host/grx/GrxTestModel.h"
 
@@ -273,7 +274,8 @@ TEST(GrxObjects, PickingFindsObjectUnderPoint) {
 }
 
 // The registry against an ordered map, row by row: adds in and out of order and again over
-// present keys (the flag only changes), deletes of present and absent keys, boxes found in bulk
+// present keys (the flag only changes), one key at a time or all in one call, deletes of present
+// and absent keys, boxes found in bulk
 // and then most of their objects deleted (the live boxes move together). After each row every
 // key is found with the map's flag and box, absent keys are not, and a walk gives the map's
 // order. Boxes are asked of the source only when first needed, each once.
@@ -292,7 +294,7 @@ TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
             return Box(type, key, lo, hi);
         }
     } src;
-    enum { kAdd, kDel, kBoxes };
+    enum { kAdd, kAddAll, kDel, kBoxes };
     struct Row {
         const char* what;
         int op, type, first, last, step, flag;
@@ -313,6 +315,9 @@ TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
         {"members around it", kAdd, 1002, 1499999000, 1500001000, 250, 1},
         {"members of the far range deleted", kDel, 1002, 1499999000, 1500001000, 500, 0},
         {"boxes again", kBoxes, 0, 0, 0, 1, 0},
+        {"deformed members in one call, out of order", kAddAll, 1003, 900, 1, -2, 1},
+        {"over present and below them in one call", kAddAll, 1003, 1000, 1, -1, 0},
+        {"sparse keys in one call", kAddAll, 3002, 5, 2000000000, 99999999, 1},
     };
     GObjectRegistry reg;
     std::map<std::pair<int, UINT>, std::pair<int, bool>> want;  // flag, has a box
@@ -330,16 +335,19 @@ TEST(GrxObjects, RegistryFindsAndWalksAsAnOrderedMap) {
             asked = want.size();
             for (auto& [k, v] : want) v.second = k.second % 7 != 0;
         }
+        std::vector<UINT> batch;
         for (int key = r.first; r.op != kBoxes && (r.step > 0 ? key <= r.last : key >= r.last); key += r.step) {
             const std::pair<int, UINT> k(r.type, static_cast<UINT>(key));
-            if (r.op == kAdd) {
-                reg.Add(r.type, k.second, r.flag);
+            if (r.op != kDel) {
+                if (r.op == kAdd) reg.Add(r.type, k.second, r.flag);
+                batch.push_back(k.second);
                 auto [it, added] = want.emplace(k, std::make_pair(r.flag, false));
                 if (!added) it->second.first = r.flag;
             } else {
                 EXPECT_EQ(reg.Del(r.type, k.second), want.erase(k) ? 1 : 0) << key;
             }
         }
+        if (r.op == kAddAll) reg.AddAll(r.type, batch.data(), batch.size(), r.flag);
         ASSERT_EQ(reg.GetCount(), static_cast<int>(want.size()));
         for (const auto& [k, v] : want) {
             const auto o = reg.Find(k.first, k.second, cam);
