@@ -39,6 +39,37 @@ const struct {
               {"front", GViewCamera::VIEW_FRONT},
               {"right", GViewCamera::VIEW_RIGHT}};
 
+// Whether an extent is known, from one pass, to be within `spread` times what the nodes between
+// the `out` lowest and the `out` highest span on some axis: more than `out` nodes at or below a
+// and as many at or above b (a and b the quartiles of 64 nodes spread over the table) span b - a
+// at least. False says nothing.
+bool WithinBulk(const std::vector<T_PNODE_D>& nodes, size_t out, double extent, double spread) {
+    constexpr size_t kSample = 64;
+    const size_t n = nodes.size();
+    double a[3], b[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        double sample[kSample];
+        for (size_t k = 0; k < kSample; ++k) {
+            const T_PNODE_D& p = nodes[k * (n - 1) / (kSample - 1)];
+            sample[k] = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+        }
+        std::sort(sample, sample + kSample);
+        a[axis] = sample[kSample / 4];
+        b[axis] = sample[3 * kSample / 4];
+    }
+    size_t below[3] = {}, above[3] = {};
+    for (const T_PNODE_D& p : nodes) {
+        const double c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            below[axis] += c[axis] <= a[axis];
+            above[axis] += c[axis] >= b[axis];
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        if (below[axis] > out && above[axis] > out && extent <= spread * (b[axis] - a[axis])) return true;
+    return false;
+}
+
 // Why the model is drawn small, or "": the drawn range is over kSpread times the box of nine
 // in ten of the nodes (the 5th to the 95th percentile on each axis), so a node or a few far
 // from the rest stretch the view and the rest is a speck (a node 1e7 m away leaves one line).
@@ -51,35 +82,7 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
     if (n < 2) return {};
     // Left out on each side: one in twenty (none of fewer than twenty nodes).
     const auto out = static_cast<std::ptrdiff_t>(n / 20), last = static_cast<std::ptrdiff_t>(n) - 1 - out;
-    // Mostly answered in one pass: where more than `out` nodes lie at or below a and as many at
-    // or above b on an axis (a and b the quartiles of a few nodes), the bulk there spans b - a at
-    // least, and a view within kSpread times that needs no note.
-    {
-        constexpr size_t kSample = 64;
-        double a[3], b[3];
-        size_t below[3] = {}, above[3] = {};
-        for (int axis = 0; axis < 3; ++axis) {
-            double sample[kSample];
-            for (size_t k = 0; k < kSample; ++k) {
-                const T_PNODE_D& p = nodes[k * (n - 1) / (kSample - 1)];
-                sample[k] = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-            }
-            std::sort(sample, sample + kSample);
-            a[axis] = sample[kSample / 4];
-            b[axis] = sample[3 * kSample / 4];
-        }
-        for (const T_PNODE_D& p : nodes) {
-            const double c[3] = {p.x, p.y, p.z};
-            for (int axis = 0; axis < 3; ++axis) {
-                below[axis] += c[axis] <= a[axis];
-                above[axis] += c[axis] >= b[axis];
-            }
-        }
-        for (int axis = 0; axis < 3; ++axis)
-            if (below[axis] > static_cast<size_t>(out) && above[axis] > static_cast<size_t>(out) &&
-                extent <= kSpread * (b[axis] - a[axis]))
-                return {};
-    }
+    if (WithinBulk(nodes, static_cast<size_t>(out), extent, kSpread)) return {};
     double mid[3], bulk = 0.0;
     std::vector<double> v(n);
     for (int axis = 0; axis < 3; ++axis) {

@@ -166,8 +166,7 @@ void GObjectRegistry::AddAll(int type, const UINT* keys, size_t n, int flag) {
         for (size_t i = 0; i < n; ++i) Add(type, keys[i], flag);
         return;
     }
-    if (d->at.empty()) d->base = static_cast<UINT>(from);
-    if (from < d->base) d->at.insert(d->at.begin(), static_cast<size_t>(d->base - from), kFree);
+    if (!d->at.empty() && from < d->base) d->at.insert(d->at.begin(), static_cast<size_t>(d->base - from), kFree);
     d->base = static_cast<UINT>(from);
     d->at.resize(static_cast<size_t>(to - from + 1), kFree);
     const unsigned char f = flag ? 1 : 0;
@@ -312,10 +311,13 @@ std::optional<GRE_Object> GObjectRegistry::Find(int type, UINT key, const GViewC
 }
 
 void GObjectRegistry::Settle(Slot& s) const {
-    if (s.hasBox != kBoxDue) return;
-    s.hasBox = kNoBox;
+    if (s.hasBox == kBoxDue) AskInto(s, m_src);
+}
+
+void GObjectRegistry::AskInto(Slot& s, GGeometrySource* src) const {
+    DropBox(s);
     C3DPoint lo, hi;
-    if (AskBox(s.type, s.key, m_src, lo, hi)) StoreBox(s, lo, hi);
+    if (AskBox(s.type, s.key, src, lo, hi)) StoreBox(s, lo, hi);
 }
 
 int GObjectRegistry::GetFlag(int type, UINT key) const {
@@ -341,11 +343,7 @@ int GObjectRegistry::BoxedSlot(int type, UINT key, GGeometrySource* src) {
     const int s = FindSlot(type, key);
     if (s != kFree) {
         Slot& slot = m_slots[static_cast<size_t>(s)];
-        C3DPoint lo, hi;
-        if (slot.hasBox != kBoxed) {
-            slot.hasBox = kNoBox;
-            if (AskBox(type, key, src, lo, hi)) StoreBox(slot, lo, hi);
-        }
+        if (slot.hasBox != kBoxed) AskInto(slot, src);
     }
     return s;
 }

@@ -62,7 +62,8 @@ public:
     void Reserve(size_t n);
     int GetCount() const { return static_cast<int>(m_slots.size()); }
 
-    // The object with its boxes under cam; none when it is not registered.
+    // The object with its boxes under cam (a box UpdateAll asked for is asked of its source
+    // now: like Look, for the drawing thread alone); none when it is not registered.
     std::optional<GRE_Object> Find(int type, UINT key, const GViewCamera& cam) const;
     // The object's flag, -1 when it is not registered.
     int GetFlag(int type, UINT key) const;
@@ -149,6 +150,8 @@ private:
     void DropBox(Slot& s) const;
     // A slot whose box UpdateAll asked for, asked of its source now.
     void Settle(Slot& s) const;
+    // The slot's box asked of src now: kept, or none.
+    void AskInto(Slot& s, GGeometrySource* src) const;
     void Fill(const Slot& s, GRE_Object& o) const;
     int AskBox(int type, UINT key, GGeometrySource* src, C3DPoint& lo, C3DPoint& hi) const;
 
