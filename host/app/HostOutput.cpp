@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -644,6 +645,18 @@ std::string DiskRefusal(int fd) {
     return why;
 }
 
+// The file a rename replaced, held across it so that its last reference goes here: freeing a
+// large file's blocks takes milliseconds (more for a film), spent on a thread of its own while
+// the program goes on. Should the program end first, its end lets go of the file as usual.
+void LetGoOfReplaced(int fd) {
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (const std::system_error&) {
+        close(fd);
+    }
+}
+
 }  // namespace
 
 int CHostOutputFile::Begin() {
@@ -743,10 +756,17 @@ int CHostOutputFile::Commit(long width, long height) {
     if (why.empty() && !IsNamed(fd, m_strTemp)) why = replaced;
     if (!why.empty()) return fail(why);
 
-    if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) return fail(std::strerror(errno));
+    // The file replaced, held by its path alone: nothing of it is opened or read.
+    const int former = open(m_strTarget.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
+        const int err = errno;
+        if (former >= 0) close(former);
+        return fail(std::strerror(err));
+    }
     const bool moved = IsNamed(fd, m_strTarget);
     Release();
     if (!moved) {
+        if (former >= 0) close(former);
         HostMessage("cannot write \"%s\": %s while it was put in place", m_strPath.c_str(), replaced);
         return HOST_EXIT_FAILED;
     }
@@ -756,5 +776,6 @@ int CHostOutputFile::Commit(long width, long height) {
         fsync(dir);
         close(dir);
     }
+    LetGoOfReplaced(former);
     return 0;
 }

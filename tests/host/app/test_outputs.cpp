@@ -158,7 +158,8 @@ TEST(HostOutputFile, OnlyWholeFilesReplaceTheTarget) {
     fs::remove_all(dir);
 }
 
-// The file keeps the permissions of the file it replaces; a new one gets the usual ones.
+// The file keeps the permissions of the file it replaces; a new one gets the usual ones. The
+// file replaced is let go: no descriptor keeps it (and its room on the disk).
 TEST(HostOutputFile, PermissionsAreThoseOfTheFileReplacedOrTheUsualOnes) {
     const std::string dir = MakeFolder("modes");
     const mode_t mask = umask(0);
@@ -166,6 +167,8 @@ TEST(HostOutputFile, PermissionsAreThoseOfTheFileReplacedOrTheUsualOnes) {
     const std::string kept = dir + "/kept.bmp", fresh = dir + "/fresh.bmp";
     WriteText(kept, kEarlier);
     chmod(kept.c_str(), 0640);
+    struct stat old {};
+    ASSERT_EQ(stat(kept.c_str(), &old), 0);
     for (const std::string& target : {kept, fresh}) {
         CHostOutputFile out(target, CHostOutputFile::kBmp);
         ASSERT_EQ(out.Check(""), 0);
@@ -178,6 +181,13 @@ TEST(HostOutputFile, PermissionsAreThoseOfTheFileReplacedOrTheUsualOnes) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ASSERT_EQ(stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << "as a new file made by any program";
+    const auto held = [&] {
+        for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+            if (stat(e.path().c_str(), &st) == 0 && st.st_dev == old.st_dev && st.st_ino == old.st_ino) return true;
+        return false;
+    };
+    for (int i = 0; i < 500 && held(); ++i) usleep(10000);
+    EXPECT_FALSE(held()) << "a descriptor still holds the file replaced";
     fs::remove_all(dir);
 }
 
