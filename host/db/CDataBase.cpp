@@ -169,7 +169,7 @@ public:
         Finished(t, ok, err);
     }
     std::vector<bool> AnyIdIn(const pvxdb::DBTableBase& t, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
-                              const std::unordered_set<UINT>& keys) override {
+                              const pvxdb::KeyIndex& keys) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<bool> any(ranges.size(), false);
         std::string err;
@@ -183,7 +183,7 @@ public:
                 pvxdb::BindInt64(st, 2, static_cast<long long>(ranges[i].second));
                 while (!any[i] && pvxdb::StepRow(st) == 1) {
                     const uint64_t id = static_cast<uint64_t>(pvxdb::ColumnInt64(st, 0));
-                    any[i] = keys.count(static_cast<UINT>(id & 0xffffffffu)) != 0;
+                    any[i] = keys.Find(static_cast<UINT>(id & 0xffffffffu)) != pvxdb::KeyIndex::kNone;
                 }
                 pvxdb::Reset(st);
             }

@@ -32,6 +32,7 @@ struct sqlite3;
 namespace pvxdb {
 
 class DBTableBase;
+class KeyIndex;
 
 // What reads a result table from its project file when the table is first used (the database
 // that opened the file): the rows of one load when a record of it is looked up, the rest when
@@ -53,7 +54,7 @@ public:
     // of the file.
     virtual std::vector<bool> AnyIdIn(const DBTableBase& table,
                                       const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
-                                      const std::unordered_set<UINT>& keys) = 0;
+                                      const KeyIndex& keys) = 0;
 };
 
 // Further connections to the file a read transaction of another connection is open on, for
@@ -896,7 +897,10 @@ public:
     std::vector<UINT> LoadsWithAnyOf(const std::vector<UINT>& loads, const std::vector<UINT>& keys) const {
         std::vector<UINT> out;
         if (PendingReader* r = Pending()) {
-            const std::unordered_set<UINT> keySet(keys.begin(), keys.end());
+            // Indexed as a table's keys are: a model's keys mostly make one run, indexed at
+            // once, where a hashed set would allocate a node for each of them.
+            KeyIndex keySet;
+            keySet.Build(keys);
             std::vector<std::pair<uint64_t, uint64_t>> ranges;
             for (UINT lc : loads) ranges.emplace_back(Id(lc, 0), Id(lc, 0xffffffffu));
             const std::vector<bool> any = r->AnyIdIn(*this, ranges, keySet);

@@ -377,6 +377,7 @@ TEST(PostDbDamaged, LoadsWithResultsOfGivenObjects) {
         {"a result of an object not asked for", {5, 2}, {7}, {2}},
         {"that object asked for", {5, 2}, {99}, {5}},
         {"no objects", {1, 2}, {}, {}},
+        {"objects too far apart for one run of keys", {5, 2, 1}, {4000000000u, 99, 7}, {5, 2, 1}},
     };
     // The same answers from a saved copy whose table is still in the file (read from the
     // result ids alone, the table left unread).
