@@ -20,6 +20,7 @@
 #include "host/app/HostSession.h"
 #include "host/app/InfoFoundation.h"
 #include "host/app/ModuleLoader.h"
+#include "host/app/ViewWarmUp.h"
 #include "host/base/CDlgPanel.h"
 #include "host/base/PVXHostFigurePanel.h"
 #include "platform/ui/CUiDriver.h"
@@ -189,13 +190,18 @@ int RunFigure(const CHostOptions& options, const CHostArgs& args) {
         }
     }
 
-    CHostSession session;
-    if (!session.Open(options.strDBPath)) return HOST_EXIT_FAILED;
     const std::string module = args.Get("--module");
+    const std::string modulePath = module.empty() ? CPVXModuleLoader::DefaultModulePath() : module;
+    CHostSession session;
     CPVXModuleLoader loader;
-    if (!loader.Load(module.empty() ? CPVXModuleLoader::DefaultModulePath() : module) || !loader.OpenResultView()) {
-        HostMessage("%s", loader.GetLastError().c_str());
-        return HOST_EXIT_FAILED;
+    {
+        CViewWarmUp warmUp(CPVXModuleLoader::kViewCx, CPVXModuleLoader::kViewCy, module.empty() ? modulePath : "");
+        if (!session.Open(options.strDBPath)) return HOST_EXIT_FAILED;
+        warmUp.Join();
+        if (!loader.Load(modulePath) || !loader.OpenResultView()) {
+            HostMessage("%s", loader.GetLastError().c_str());
+            return HOST_EXIT_FAILED;
+        }
     }
     CHostFigureTree tree(session.GetDoc(), loader);
     if (!tree.Fill()) return HOST_EXIT_FAILED;

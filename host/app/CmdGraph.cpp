@@ -33,6 +33,7 @@
 #include "host/app/HostOutput.h"
 #include "host/app/HostSession.h"
 #include "host/app/ModuleLoader.h"
+#include "host/app/ViewWarmUp.h"
 #include "host/base/CTitleCtrlView.h"
 #include "host/base/CMsgDll.h"
 #include "host/base/PVXHostGraph.h"
@@ -67,9 +68,12 @@ struct GraphHost {
     CPVXModuleLoader loader;
 
     int Open(const CHostOptions& options, const CHostArgs& args) {
-        if (!session.Open(options.strDBPath)) return 0;
         const std::string module = args.Get("--module");
-        if (!loader.Load(module.empty() ? CPVXModuleLoader::DefaultModulePath() : module) || !loader.OpenResultView()) {
+        const std::string modulePath = module.empty() ? CPVXModuleLoader::DefaultModulePath() : module;
+        CViewWarmUp warmUp(CPVXModuleLoader::kViewCx, CPVXModuleLoader::kViewCy, module.empty() ? modulePath : "");
+        if (!session.Open(options.strDBPath)) return 0;
+        warmUp.Join();
+        if (!loader.Load(modulePath) || !loader.OpenResultView()) {
             HostMessage("%s", loader.GetLastError().c_str());
             return 0;
         }

@@ -1,29 +1,20 @@
 #include "host/app/HostResultView.h"
 
-#include <dlfcn.h>
-#include <sched.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "host/app/HostOutput.h"
 #include "host/app/ModeTable.h"
+#include "host/app/ViewWarmUp.h"
 #include "host/base/I_PVXModelBase.h"
 #include "host/base/PVXHostResult.h"
 #include "host/grx/GRenderView.h"
 #include "host/db/CDataBase.h"
 #include "host/grx/I_PVXCtrl.h"
-#include "platform/afx/PictureMemory.h"
-#include "platform/afx/WorkCrew.h"
 #include "platform/gdi/BmpFile.h"
-#include "platform/gdi/FontEngine.h"
-#include "platform/gdi/GdiObjects.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CUiDriver.h"
@@ -108,64 +99,6 @@ std::string SmallModelNote(CDataBase& db, const C3DPoint& lo, const C3DPoint& hi
                   extent, bulk, keys[far], nodes[far].x, nodes[far].y, nodes[far].z, farthest);
     return buf;
 }
-
-// The view's start-up work that needs no project, done on a side thread while the project is
-// read: the helper threads made, the results module mapped (this build's own, when no other is
-// asked for: its load then finds it there), the drawing libraries loaded, fontconfig's
-// configuration and the fallback face read, and the memory of the view's two pictures of the
-// picture's size (its window's surface and its memory image) faulted in. Joined before the view is made; memory no picture took is given
-// back, and the module's mapping let go, when Open ends. Without the thread the work is done as
-// it comes, on the main thread.
-class CViewWarmUp {
-public:
-    CViewWarmUp(long cx, long cy, const std::string& ownModule) {
-        const int cpu = sched_getcpu();
-        try {
-            m_thread = std::thread([this, cx, cy, cpu, ownModule] {
-                // The drawing's helper threads made now, not when the first picture needs them
-                // (and before this thread leaves a processor: they would take its affinity).
-                WorkCrew::PrepareHelpers(WorkThreads() - 1);
-                LeaveProcessor(cpu);
-                // A file only: opening anything else could wait for ever.
-                struct stat st {};
-                if (!ownModule.empty() && stat(ownModule.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                    m_pModule = dlopen(ownModule.c_str(), RTLD_NOW | RTLD_LOCAL);
-                // What fails here is met again, and told, where the main thread needs it.
-                try {
-                    if (FontEngine::Instance().Prepare())
-                        GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
-                } catch (...) {
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~CViewWarmUp() {
-        Join();
-        ReleasePreparedPictureMemory();
-        if (m_pModule) dlclose(m_pModule);
-    }
-    CViewWarmUp(const CViewWarmUp&) = delete;
-    CViewWarmUp& operator=(const CViewWarmUp&) = delete;
-
-    void Join() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-private:
-    // Placed beside the main thread, as a new thread often is, the work would take turns with the
-    // project's read: it runs on the process's other processors when it has any.
-    static void LeaveProcessor(int cpu) {
-        cpu_set_t set;
-        if (cpu < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(cpu, &set) || CPU_COUNT(&set) < 2)
-            return;
-        CPU_CLR(cpu, &set);
-        (void)sched_setaffinity(0, sizeof set, &set);
-    }
-
-    std::thread m_thread;
-    void* m_pModule = nullptr;  // set by the thread
-};
 
 }  // namespace
 

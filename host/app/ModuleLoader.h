@@ -43,7 +43,8 @@ public:
     // its initial view in a main frame of cx x cy pixels (the size the view will be drawn at,
     // so that its pictures are made once); non-zero on success. Needs a loaded module and an
     // open document.
-    int OpenResultView(int cx = 1024, int cy = 768);
+    static constexpr int kViewCx = 1024, kViewCy = 768;  // the size a command drawing no picture opens
+    int OpenResultView(int cx = kViewCx, int cy = kViewCy);
     GRenderView* GetResultView() const { return m_pView; }
 
     // Destroys the view and the frame, then unloads the library.

@@ -1,0 +1,55 @@
+#include "host/app/ViewWarmUp.h"
+
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <system_error>
+
+#include "platform/afx/PictureMemory.h"
+#include "platform/afx/WorkCrew.h"
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiObjects.h"
+
+namespace {
+
+// Placed beside the main thread, as a new thread often is, the work would take turns with the
+// project's read: it runs on the process's other processors when it has any.
+void LeaveProcessor(int cpu) {
+    cpu_set_t set;
+    if (cpu < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(cpu, &set) || CPU_COUNT(&set) < 2)
+        return;
+    CPU_CLR(cpu, &set);
+    (void)sched_setaffinity(0, sizeof set, &set);
+}
+
+}  // namespace
+
+CViewWarmUp::CViewWarmUp(long cx, long cy, const std::string& ownModule) {
+    const int cpu = sched_getcpu();
+    try {
+        m_thread = std::thread([this, cx, cy, cpu, ownModule] {
+            // The drawing's helper threads made now, not when the first picture needs them
+            // (and before this thread leaves a processor: they would take its affinity).
+            WorkCrew::PrepareHelpers(WorkThreads() - 1);
+            LeaveProcessor(cpu);
+            // A file only: opening anything else could wait for ever.
+            struct stat st {};
+            if (!ownModule.empty() && stat(ownModule.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                m_pModule = dlopen(ownModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+            // What fails here is met again, and told, where the main thread needs it.
+            try {
+                if (FontEngine::Instance().Prepare())
+                    GdiPrepareBitmaps(static_cast<int>(cx), static_cast<int>(cy), 2);
+            } catch (...) {
+            }
+        });
+    } catch (const std::system_error&) {
+    }
+}
+
+CViewWarmUp::~CViewWarmUp() {
+    Join();
+    ReleasePreparedPictureMemory();
+    if (m_pModule) dlclose(m_pModule);
+}

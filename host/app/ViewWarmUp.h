@@ -1,0 +1,29 @@
+// CViewWarmUp: a result view's start-up work that needs no project, done on a side thread while
+// a command reads the project.
+#pragma once
+
+#include <string>
+#include <thread>
+
+// The work: the helper threads made, the results module mapped (this build's own, when no other
+// is asked for: its load then finds it there), the drawing libraries loaded, fontconfig's
+// configuration and the fallback face read, and the memory of the view's two pictures of the
+// picture's size (its window's surface and its memory image) faulted in. Joined before the view
+// is made; memory no picture took is given back, and the module's mapping let go, when it ends.
+// Without the thread the work is done as it comes, on the main thread.
+class CViewWarmUp {
+public:
+    // ownModule: the module the command loads when it is this build's own, else empty.
+    CViewWarmUp(long cx, long cy, const std::string& ownModule);
+    ~CViewWarmUp();
+    CViewWarmUp(const CViewWarmUp&) = delete;
+    CViewWarmUp& operator=(const CViewWarmUp&) = delete;
+
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    void* m_pModule = nullptr;  // set by the thread
+};
