@@ -190,19 +190,9 @@ int RunFigure(const CHostOptions& options, const CHostArgs& args) {
         }
     }
 
-    const std::string module = args.Get("--module");
-    const std::string modulePath = module.empty() ? CPVXModuleLoader::DefaultModulePath() : module;
     CHostSession session;
     CPVXModuleLoader loader;
-    {
-        CViewWarmUp warmUp(CPVXModuleLoader::kViewCx, CPVXModuleLoader::kViewCy, module.empty() ? modulePath : "");
-        if (!session.Open(options.strDBPath)) return HOST_EXIT_FAILED;
-        warmUp.Join();
-        if (!loader.Load(modulePath) || !loader.OpenResultView()) {
-            HostMessage("%s", loader.GetLastError().c_str());
-            return HOST_EXIT_FAILED;
-        }
-    }
+    if (!OpenProjectAndView(session, loader, options.strDBPath, args.Get("--module"))) return HOST_EXIT_FAILED;
     CHostFigureTree tree(session.GetDoc(), loader);
     if (!tree.Fill()) return HOST_EXIT_FAILED;
     const std::string owner = args.Get("--owner");

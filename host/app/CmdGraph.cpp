@@ -68,16 +68,7 @@ struct GraphHost {
     CPVXModuleLoader loader;
 
     int Open(const CHostOptions& options, const CHostArgs& args) {
-        const std::string module = args.Get("--module");
-        const std::string modulePath = module.empty() ? CPVXModuleLoader::DefaultModulePath() : module;
-        CViewWarmUp warmUp(CPVXModuleLoader::kViewCx, CPVXModuleLoader::kViewCy, module.empty() ? modulePath : "");
-        if (!session.Open(options.strDBPath)) return 0;
-        warmUp.Join();
-        if (!loader.Load(modulePath) || !loader.OpenResultView()) {
-            HostMessage("%s", loader.GetLastError().c_str());
-            return 0;
-        }
-        return 1;
+        return OpenProjectAndView(session, loader, options.strDBPath, args.Get("--module")) ? 1 : 0;
     }
     CDataBase& DB() { return *session.GetDB(); }
     CHostDocument* Doc() { return static_cast<CHostDocument*>(session.GetDoc()); }

@@ -756,17 +756,16 @@ int CHostOutputFile::Commit(long width, long height) {
     if (why.empty() && !IsNamed(fd, m_strTemp)) why = replaced;
     if (!why.empty()) return fail(why);
 
-    // The file replaced, held by its path alone: nothing of it is opened or read.
-    const int former = open(m_strTarget.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-        const int err = errno;
-        if (former >= 0) close(former);
-        return fail(std::strerror(err));
-    }
+    // The file replaced, held by its path alone (nothing of it is opened or read) until this
+    // returns, the new file and the folder on disk.
+    struct Held {
+        int fd;
+        ~Held() { LetGoOfReplaced(fd); }
+    } former{open(m_strTarget.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) return fail(std::strerror(errno));
     const bool moved = IsNamed(fd, m_strTarget);
     Release();
     if (!moved) {
-        if (former >= 0) close(former);
         HostMessage("cannot write \"%s\": %s while it was put in place", m_strPath.c_str(), replaced);
         return HOST_EXIT_FAILED;
     }
@@ -776,6 +775,5 @@ int CHostOutputFile::Commit(long width, long height) {
         fsync(dir);
         close(dir);
     }
-    LetGoOfReplaced(former);
     return 0;
 }

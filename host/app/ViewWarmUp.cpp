@@ -6,6 +6,9 @@
 
 #include <system_error>
 
+#include "host/app/HostCommand.h"
+#include "host/app/HostSession.h"
+#include "host/app/ModuleLoader.h"
 #include "platform/afx/PictureMemory.h"
 #include "platform/afx/WorkCrew.h"
 #include "platform/gdi/FontEngine.h"
@@ -52,4 +55,17 @@ CViewWarmUp::~CViewWarmUp() {
     Join();
     ReleasePreparedPictureMemory();
     if (m_pModule) dlclose(m_pModule);
+}
+
+bool OpenProjectAndView(CHostSession& session, CPVXModuleLoader& loader, const std::string& project,
+                        const std::string& module) {
+    const std::string path = module.empty() ? CPVXModuleLoader::DefaultModulePath() : module;
+    CViewWarmUp warmUp(CPVXModuleLoader::kViewCx, CPVXModuleLoader::kViewCy, module.empty() ? path : "");
+    if (!session.Open(project)) return false;
+    warmUp.Join();
+    if (!loader.Load(path) || !loader.OpenResultView()) {
+        HostMessage("%s", loader.GetLastError().c_str());
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <thread>
 
+class CHostSession;
+class CPVXModuleLoader;
+
 // The work: the helper threads made, the results module mapped (this build's own, when no other
 // is asked for: its load then finds it there), the drawing libraries loaded, fontconfig's
 // configuration and the fallback face read, and the memory of the view's two pictures of the
@@ -27,3 +30,9 @@ private:
     std::thread m_thread;
     void* m_pModule = nullptr;  // set by the thread
 };
+
+// A command that opens the result view itself (figure, graph): the project read into session
+// with the warm-up beside it, then module (empty: this build's own) loaded into loader and its
+// result view opened at the loader's default size. False after a message when any step fails.
+bool OpenProjectAndView(CHostSession& session, CPVXModuleLoader& loader, const std::string& project,
+                        const std::string& module);
