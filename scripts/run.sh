@@ -26,30 +26,44 @@ build() {
   cmake --build build/release -j "$(nproc)"
 }
 
-# The last build that finished: a source, script or CMake file newer than it asks for another.
-# The stamp is taken before the build starts, so that an edit made while it builds is newer than
+# The last build that finished: a source, script or CMake file newer than it, or a file added or
+# removed since (the stamp keeps the list of files it was built from), asks for another. The
+# stamp is written before the build starts, so that an edit made while it builds is newer than
 # it, and put in place only when the build has finished: a failed build leaves the stamp as it
-# was, and the next call builds again.
+# was, and the next call builds again. Runs started together take turns at building (a lock on
+# the build folder); the later ones then find the build done.
 stamp=build/release/.built
+sources() {
+  find platform host module scripts/setup.sh CMakeLists.txt -type f 2>/dev/null | LC_ALL=C sort
+}
 up_to_date() {
   [ -x build/release/bin/pvxhost ] && [ -f build/release/examples/sample.pvxdb ] && [ -f "$stamp" ] &&
-    [ -z "$(find platform host module scripts/setup.sh CMakeLists.txt -newer "$stamp" -print -quit 2>/dev/null)" ]
+    [ -z "$(find platform host module scripts/setup.sh CMakeLists.txt -newer "$stamp" -print -quit 2>/dev/null)" ] &&
+    [ "$(sources)" = "$(cat "$stamp")" ]
 }
 start_build() {
   mkdir -p build/release
-  touch "$stamp.new"
-  trap 'rm -f "$root/$stamp.new"' EXIT
+  exec 8>>build/release/.build-lock
+  flock 8
+  new_stamp=$(mktemp build/release/.built.XXXXXX)
+  trap 'rm -f "$root/$new_stamp"' EXIT
+  sources > "$new_stamp"
 }
 finish_build() {
-  mv "$stamp.new" "$stamp"
+  mv -f "$new_stamp" "$stamp"
   trap - EXIT
+  exec 8>&-
 }
 
 if [ $# -gt 0 ]; then
   if ! up_to_date; then
     start_build
-    build 2>&1 | quiet_unless_work
-    finish_build
+    if up_to_date; then
+      finish_build
+    else
+      build 2>&1 | quiet_unless_work
+      finish_build
+    fi
   fi
   cd "$here"
   exec "$root/build/release/bin/pvxhost" "$@"

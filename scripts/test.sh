@@ -11,7 +11,15 @@ rm -f build-asan-configure.log
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# A test that fails is run once more, its failed output printed above: LeakSanitizer's thread
-# tracer has been seen to crash at a test program's exit on a loaded two-core machine (once, in a
-# test that had passed all its cases), which says nothing of the code under test.
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+# LeakSanitizer's thread tracer has been seen to crash at a test program's exit on a loaded
+# two-core machine, after the program's cases had all passed: that says nothing of the code under
+# test, so a test that failed so alone is run once more. Any other failure fails the run.
+status=0
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=$?
+[ "$status" -eq 0 ] && exit 0
+retry=$(python3 scripts/tracer_crashes.py build/asan/Testing/Temporary) || exit "$status"
+[ -n "$retry" ] || exit "$status"
+echo "test.sh: running again, after LeakSanitizer's tracer crashed at their exit: $retry"
+ctest --test-dir build/asan --output-on-failure --timeout 600 -R "^($(echo "$retry" | tr ' ' '|'))\$"
+total=$(ctest --test-dir build/asan -N | sed -n 's/^Total Tests: *//p')
+echo "test.sh: $total passed, 0 failed"

@@ -279,11 +279,49 @@ TEST(ProjectWriters, WalProjectLeavesNothingBeside) {
 
 namespace {
 
+// Whether "nobody" may pass through every folder above path (and path itself, a folder).
+bool OthersCanReach(const std::filesystem::path& path) {
+    for (std::filesystem::path p = path; ; p = p.parent_path()) {
+        struct stat st{};
+        if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (p == p.parent_path()) return true;
+    }
+}
+
+// A folder of this test's own that "nobody" can reach: the test folder, or, where it lies below a
+// private folder (a checkout in a home of mode 0700 or in mktemp -d), one made in the system's
+// temporary folder and removed with the object. Empty when neither can be reached.
+class FolderNobodyReaches {
+public:
+    FolderNobodyReaches() {
+        if (OthersCanReach(PVX_TEST_TMPDIR)) {
+            path_ = PVX_TEST_TMPDIR;
+            return;
+        }
+        // TMPDIR is the test folder itself here.
+        std::string made = "/tmp/pvx-nobody.XXXXXX";
+        if (!mkdtemp(made.data())) return;
+        made_ = made;
+        chmod(made.c_str(), 0755);
+        if (OthersCanReach(made)) path_ = made;
+    }
+    ~FolderNobodyReaches() {
+        std::error_code ec;
+        if (!made_.empty()) std::filesystem::remove_all(made_, ec);
+    }
+    FolderNobodyReaches(const FolderNobodyReaches&) = delete;
+    FolderNobodyReaches& operator=(const FolderNobodyReaches&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_, made_;
+};
+
 // Opens the project in a child process running as the user "nobody" (65534): "x=<x of node 7>"
-// when it opens, else its message.
-std::string OpenAsNobody(const std::string& path) {
+// when it opens, else its message. base: a folder nobody can reach, for its temporary files.
+std::string OpenAsNobody(const std::string& path, const std::string& base) {
     // The user's own temporary folder, which the test process's is not.
-    const std::string tmp = std::string(PVX_TEST_TMPDIR) + "/nobody_tmp";
+    const std::string tmp = base + "/nobody_tmp";
     mkdir(tmp.c_str(), 0777);
     chmod(tmp.c_str(), 0777);
     int fds[2];
@@ -329,6 +367,10 @@ std::vector<std::string> Names(const std::string& dir) {
 // project unreadable with SQLite's own words only.
 TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) {
     if (getuid() != 0) GTEST_SKIP() << "needs to run as root to read as another user";
+    const FolderNobodyReaches base;
+    if (base.path().empty())
+        GTEST_SKIP() << "no folder of this test's own that the user nobody can reach (the test folder lies below a "
+                        "private folder, and so does the system's temporary folder)";
     struct Row {
         const char* label;
         const char* mode;  // journal mode of the project
@@ -344,7 +386,7 @@ TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) 
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        const std::string dir = std::string(PVX_TEST_TMPDIR) + "/db_readonly_" + std::to_string(n++);
+        const std::string dir = base.path() + "/db_readonly_" + std::to_string(n++);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const std::string path = dir + "/p.pvxdb";
@@ -358,7 +400,7 @@ TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) 
         const std::vector<std::string> before = Names(dir);
         chmod(dir.c_str(), 0555);
         chmod(path.c_str(), 0444);
-        const std::string got = OpenAsNobody(path);
+        const std::string got = OpenAsNobody(path, base.path());
         chmod(dir.c_str(), 0755);
         if (std::string(r.expect).rfind("x=", 0) == 0) {
             EXPECT_EQ(got, std::string(r.expect) == "x=0" ? "x=" + x7 : r.expect);
