@@ -1,6 +1,7 @@
 // Opening and saving the post database file.
 #include "host/db/CDataBase.h"
 #include "host/db/CDataBaseTables.h"
+#include "host/db/DBText.h"
 #include "host/db/FoundationCheck.h"
 
 #include <sqlite3.h>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -850,26 +852,47 @@ int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
             return failRead(path + ": cannot read the project database: " + err);
         }
         sqlite3_stmt* s = static_cast<sqlite3_stmt*>(st);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const char* n = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            if (!n || !v) continue;
-            if (!strcmp(n, "format")) format = v;
-            else if (!strcmp(n, "version")) version = v;
-            else if (!strcmp(n, "post3d")) post3d = v;
-            else if (!strcmp(n, "floor")) floor = v;
+        // Names and values are TEXT columns, checked as those of the other tables are; a setting
+        // given twice would leave it to the row order which one counts.
+        std::string problem;
+        std::set<std::string> names;
+        int rc = SQLITE_DONE;
+        while (problem.empty() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const std::string where = path + ": table pvx_header, column ";
+            if (std::string why = pvxdb::TextValueProblem(s, 0); !why.empty()) {
+                problem = where + "name, row " + std::to_string(names.size() + 1) + ": " + why;
+                break;
+            }
+            const std::string n = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const std::string key = "key " + pvxdb::ColumnValueText(s, 0) + ": ";
+            if (!names.insert(n).second)
+                problem = where + "name, " + key + "the setting is given in more than one row";
+            else if (std::string why = pvxdb::TextValueProblem(s, 1); !why.empty())
+                problem = where + "value, " + key + why;
+            if (!problem.empty()) break;
+            const std::string v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (n == "format") format = v;
+            else if (n == "version") version = v;
+            else if (n == "post3d") post3d = v;
+            else if (n == "floor") floor = v;
+            // The flags are exactly 0 or 1: "no" or "0 " read as a number would be 1 or 0 by chance.
+            if ((n == "post3d" || n == "floor") && v != "0" && v != "1")
+                problem = where + "value, " + key + "value " + pvxdb::ColumnValueText(s, 1) + " is none of 0, 1";
         }
         std::string msg = pvxdb::DbMessage(db);
         sqlite3_finalize(s);
+        if (!problem.empty()) return failRead(problem);
         if (rc != SQLITE_DONE) return failRead(path + ": cannot read the project database: " + msg);
     }
     if (format != m_szFormat)
-        return Fail(path + ": not a project database (format \"" + format + "\", expected \"" + m_szFormat + "\")");
+        return Fail(path + ": not a project database (format \"" + pvxdb::EscapeText(format.c_str(), 40) + "\", expected \"" +
+                    m_szFormat + "\")");
+    // The version is a whole number in decimal digits alone.
     char* end = nullptr;
     long ver = strtol(version.c_str(), &end, 10);
-    if (version.empty() || *end || ver < 1)
-        return Fail(path + ": table pvx_header, row version: bad value \"" + version + "\"");
+    if (version.empty() || *end || !isdigit(static_cast<unsigned char>(version[0])) || ver < 1)
+        return Fail(path + ": table pvx_header, column value, key \"version\": value \"" + pvxdb::EscapeText(version.c_str(), 40) +
+                    "\" is not a format version (a whole number from 1)");
     if (ver > m_nVersion)
         return Fail(path + ": written by a newer program (format version " + version + "); this program reads version " +
                     std::to_string(m_nVersion));
@@ -896,6 +919,7 @@ int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
     // read beside the rest of the model.
     const auto readModel = [&](int id) { return m_tables[id]->Load(db, path, err) != 0; };
     if (!readModel(DBT_PSTLD) || !readModel(DBT_PLCOM)) return failRead(err);
+    if (std::string problem = pvxdb::CheckLoadCombinations(*this, path); !problem.empty()) return failRead(problem);
     if (onLoadsRead) onLoadsRead(*this);
     for (int id = 0; id < DBT_MODEL_COUNT; ++id)
         if (id != DBT_PSTLD && id != DBT_PLCOM && !readModel(id)) return failRead(err);

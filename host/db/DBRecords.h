@@ -294,8 +294,12 @@ struct T_PLCOM_D {
         v.Text("name", name, sizeof(name));
         v.Bytes("entries", entry, sizeof(entry));
     }
-    // Every factor of the terms is a finite number (it multiplies results).
+    // A type the displays know (no other is drawn as one of them), and every factor of the
+    // terms a finite number (it multiplies results).
     std::string Validate(const char** pszColumn) const {
+        *pszColumn = "type";
+        if (type != PLCOM_LINEAR && type != PLCOM_ENVELOPE)
+            return "combination type " + std::to_string(type) + " is none of 0 (linear), 1 (envelope)";
         *pszColumn = "entries";
         for (int i = 0; i < GetEntryCount(); ++i) {
             if (!std::isfinite(entry[i].factor))

@@ -553,22 +553,29 @@ void ReadVisitor::Text(const char* name, char* p, int cap) {
     memcpy(p, t, n + 1);
 }
 
+std::string TextValueProblem(void* stmt, int i) {
+    const int type = sqlite3_column_type(S(stmt), i);
+    if (type != SQLITE_TEXT) return std::string("expected text, found ") + TypeName(type);
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(S(stmt), i));
+    const int bytes = sqlite3_column_bytes(S(stmt), i);
+    if (!t) t = "";
+    if (static_cast<int>(strlen(t)) != bytes) return "text holds a NUL byte";
+    if (const size_t bad = FirstNonUtf8(t, static_cast<size_t>(bytes)); bad < static_cast<size_t>(bytes)) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "text is not valid UTF-8 at byte %zu (0x%02X)", bad + 1,
+                      static_cast<unsigned char>(t[bad]));
+        return msg;
+    }
+    return {};
+}
+
 const char* ReadVisitor::TextCol(const char* name) {
     const char* t = nullptr;
-    if (Expect(name, SQLITE_TEXT, "text")) {
+    if (std::string why = TextValueProblem(m_stmt, m_index); !why.empty()) {
+        Fail(name, why.c_str());
+    } else {
         t = reinterpret_cast<const char*>(sqlite3_column_text(S(m_stmt), m_index));
-        int bytes = sqlite3_column_bytes(S(m_stmt), m_index);
         if (!t) t = "";
-        if (static_cast<int>(strlen(t)) != bytes) {
-            Fail(name, "text holds a NUL byte");
-            t = nullptr;
-        } else if (const size_t bad = FirstNonUtf8(t, static_cast<size_t>(bytes)); bad < static_cast<size_t>(bytes)) {
-            char msg[96];
-            std::snprintf(msg, sizeof msg, "text is not valid UTF-8 at byte %zu (0x%02X)", bad + 1,
-                          static_cast<unsigned char>(t[bad]));
-            Fail(name, msg);
-            t = nullptr;
-        }
     }
     ++m_index;
     return t;

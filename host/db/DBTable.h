@@ -458,6 +458,9 @@ int ColumnIsInteger(void* stmt, int i);
 bool ColumnInteger(void* stmt, int i, long long& v);
 // The value of a result column as it may appear in a message (text quoted and escaped).
 std::string ColumnValueText(void* stmt, int i);
+// "" when column i holds what a TEXT column must: text (not NULL, a number or a BLOB) of
+// valid UTF-8 without NUL bytes; else what is wrong with it.
+std::string TextValueProblem(void* stmt, int i);
 void BindInt64(void* stmt, int i, long long v);
 std::string DbMessage(sqlite3* db);
 

@@ -220,6 +220,38 @@ std::string CheckAnalysedModel(CDataBase& db, const std::string& file) {
                 return Where(file, "PMEMB", "elems", membs.Keys()[i]) + "no element " + std::to_string(m.aElem[k]) +
                        " in PELEM";
     }
+    // A member's line or outline runs through its nodes: one left out would move or shrink it.
+    for (size_t i = 0; i < membs.Count(); ++i) {
+        const T_PMEMB_D& m = membs.Records()[i];
+        for (INT_PTR k = 0; k < m.aNode.GetSize(); ++k)
+            if (!nodes.Find(m.aNode[k]))
+                return Where(file, "PMEMB", "nodes", membs.Keys()[i]) + "no node " + std::to_string(m.aNode[k]) +
+                       " in PNODE";
+    }
+    return {};
+}
+
+std::string CheckLoadCombinations(CDataBase& db, const std::string& file) {
+    const auto& cases = db.Table<DBT_PSTLD>();
+    const auto& combs = db.Table<DBT_PLCOM>();
+    for (size_t i = 0; i < combs.Count(); ++i) {
+        const T_PLCOM_D& c = combs.Records()[i];
+        for (int t = 0; t < c.GetEntryCount(); ++t) {
+            const T_PLCOM_ENTRY& e = c.entry[t];
+            const auto term = [&] {
+                return Where(file, "PLCOM", "entries", combs.Keys()[i]) + "term " + std::to_string(t + 1) + ": ";
+            };
+            if (e.kind != PLOAD_COMBINATION) {
+                if (!cases.Find(e.key)) return term() + "no load case " + std::to_string(e.key) + " in PSTLD";
+                continue;
+            }
+            const T_PLCOM_D* sub = combs.Find(e.key);
+            if (!sub) return term() + "no combination " + std::to_string(e.key) + " in PLCOM";
+            if (sub->type != PLCOM_LINEAR)
+                return term() + "combination " + std::to_string(e.key) +
+                       " is an envelope; a term of a combination must be linear";
+        }
+    }
     return {};
 }
 

@@ -17,8 +17,12 @@ std::string CheckFoundationModel(CDataBase& db, const std::string& file);
 // the sheet's titles and details beside the plan), and the plan never shrinks to a speck beside
 // a far text.
 double TextOffsetLimit(CDataBase& db);
-// "" when the analysed model's rows agree with each other: every node an element names (PELEM)
-// is in PNODE, and no two load cases (PSTLD) share a name, since a load is chosen by its name;
-// else the first problem found, as CheckFoundationModel.
+// "" when the analysed model's rows agree with each other: every node an element (PELEM) or a
+// member (PMEMB) names is in PNODE, every element a member names in PELEM; else the first
+// problem found, as CheckFoundationModel.
 std::string CheckAnalysedModel(CDataBase& db, const std::string& file);
+// "" when every term of every combination (PLCOM) names a load case of PSTLD or a linear
+// combination of PLCOM: a term naming nothing would drop out of the sum unseen, and an envelope
+// has no single value to scale. Else the first problem found, as CheckFoundationModel.
+std::string CheckLoadCombinations(CDataBase& db, const std::string& file);
 }  // namespace pvxdb

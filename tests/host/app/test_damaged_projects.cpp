@@ -367,6 +367,11 @@ TEST(PvxHostDamaged, MissingResultsAreNamedWithTheirTable) {
         {"an envelope a list leaves out for a refused term", "UPDATE DISP SET DX = 9e999 WHERE rowid = " DISP_WX_ROW,
          "show 7201 --load ENV", {"table DISP, column DX, load 3", "has no item \"ENV\"", "refused rows (above)"}},
         {"members of no elements", "DELETE FROM PELEM", "render", {"table PMEMB, column elems, key 193: no element 193 in PELEM"}},
+        {"a combination term whose load case is gone", "UPDATE PSTLD SET key = 12 WHERE key = 2",
+         "render --mode 1 --load 1.3DL+1.5LL", {"table PLCOM, column entries, key 101: term 2: no load case 2 in PSTLD"}},
+        {"the raft's outline through a node that is gone",
+         "UPDATE PMEMB SET nodes = CAST(x'3F420F00' || substr(nodes, 5) AS BLOB) WHERE key = 430", "figure 511",
+         {"table PMEMB, column nodes, key 430: no node 999999 in PNODE"}, ".dxf"},
     };
 #undef DISP_WX_ROW
     int n = 0;
