@@ -235,6 +235,18 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a name ending in a blank", db + "render --out '" + dir + "/x.bmp '", 2, {"ends in a blank after .bmp"}},
         {"a name holding a line break", db + "render --out '" + dir + "/x\nWrote y.bmp'", 2,
          {"x\\nWrote y.bmp\" holds a control character"}},
+        // A C1 control is two bytes in UTF-8 (U+009B, CSI: C2 9B), neither of them a control byte:
+        // names are checked by character. Every name the user gives is checked alike.
+        {"a name holding a C1 control", db + "render --out '" + dir + "/x\xc2\x9b" "2Jy.bmp'", 2,
+         {"--out \"", "x\\u009b2Jy.bmp\" holds a control character"}},
+        {"a name holding DEL", db + "export --out '" + dir + "/x\x7f.emf'", 2, {"x\\x7f.emf\" holds a control character"}},
+        {"a name not in UTF-8", db + "render --out '" + dir + "/x\xff.bmp'", 2, {"x\\xff.bmp\" is not valid UTF-8"}},
+        {"a project name holding a C1 control", "--db '" + dir + "/p\xc2\x85.pvxdb' info", 2,
+         {"--db \"", "holds a control character"}},
+        {"a film's picture holding a C1 control",
+         db + "animate 7301 --out '" + dir + "/f.avi' --seek 1 --picture '" + dir + "/p\xc2\x9b.bmp'", 2,
+         {"--picture \"", "holds a control character"}},
+        {"the graph's save holding a C1 control", graph + "s\xc2\x9b.bmp'", 2, {"--save-as \"", "holds a control character"}},
         {"a device", db + "render --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for export", db + "export --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for the metafile", db + "export --format emf --out /dev/null", 1, {"a device"}},
@@ -283,6 +295,38 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
     EXPECT_TRUE(fs::is_symlink(dir + "/null.pvxdb"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_fifo(dir + "/fifo.bmp"));
+    fs::remove_all(dir);
+}
+
+// A library opened at its first use that cannot be loaded (here a broken file first on the
+// library path) fails the command with status 1, a message naming it, and nothing written.
+TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
+    const std::string dir = MakeFolder("broken_lib"), libs = dir + "/lib", outs = dir + "/out";
+    fs::create_directories(libs);
+    fs::create_directories(outs);
+    const std::string db = "--db '" + hostrun::SamplePath() + "' ";
+    struct Row {
+        const char* library;  // the file made broken
+        std::string args;
+        const char* says;
+    } rows[] = {
+        {"libgeos_c.so.1", db + "figure 600 --out '" + outs + "/c.dxf'", "GEOS is not available: "},
+        {"libuemf.so.0", db + "export --format emf --out '" + outs + "/e.emf'", "EMF is not available: "},
+        {"libcairo.so.2", db + "render --size 64x48 --out '" + outs + "/r.bmp'", "Drawing is not available: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.library);
+        const std::string broken = libs + "/" + r.library;
+        WriteText(broken, "not a shared library\n");
+        setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
+        const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib");
+        unsetenv("LD_LIBRARY_PATH");
+        fs::remove(broken);
+        EXPECT_EQ(res.code, 1) << res.err;
+        EXPECT_NE(res.err.find(r.says + std::string(broken)), std::string::npos) << res.err;
+        EXPECT_EQ(res.out.find("Wrote"), std::string::npos) << res.out;
+        EXPECT_TRUE(Listing(outs).empty()) << "nothing written, no temporary file left";
+    }
     fs::remove_all(dir);
 }
 
