@@ -548,7 +548,8 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
     for (size_t i = 0; i < cases.Count(); ++i) {
         const T_PSTLD_D& c = cases.Records()[i];
         if (c.type != PLOAD_TIMEHISTORY) continue;
-        names += std::string(names.empty() ? "" : ", ") + std::to_string(cases.Keys()[i]) + " " + pvxdb::EscapeText(c.name);
+        names += std::string(names.empty() ? "" : ", ") + std::to_string(cases.Keys()[i]) + " " +
+                 pvxdb::EscapeText(c.name);
         histories.push_back({cases.Keys()[i], c.name});
     }
     const std::vector<size_t> found = HostFindLoad(histories, strLoad);

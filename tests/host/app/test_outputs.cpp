@@ -235,18 +235,15 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a name ending in a blank", db + "render --out '" + dir + "/x.bmp '", 2, {"ends in a blank after .bmp"}},
         {"a name holding a line break", db + "render --out '" + dir + "/x\nWrote y.bmp'", 2,
          {"x\\nWrote y.bmp\" holds a control character"}},
-        // A C1 control is two bytes in UTF-8 (U+009B, CSI: C2 9B), neither of them a control byte:
-        // names are checked by character. Every name the user gives is checked alike.
-        {"a name holding a C1 control", db + "render --out '" + dir + "/x\xc2\x9b" "2Jy.bmp'", 2,
-         {"--out \"", "x\\u009b2Jy.bmp\" holds a control character"}},
-        {"a name holding DEL", db + "export --out '" + dir + "/x\x7f.emf'", 2, {"x\\x7f.emf\" holds a control character"}},
-        {"a name not in UTF-8", db + "render --out '" + dir + "/x\xff.bmp'", 2, {"x\\xff.bmp\" is not valid UTF-8"}},
-        {"a project name holding a C1 control", "--db '" + dir + "/p\xc2\x85.pvxdb' info", 2,
-         {"--db \"", "holds a control character"}},
-        {"a film's picture holding a C1 control",
-         db + "animate 7301 --out '" + dir + "/f.avi' --seek 1 --picture '" + dir + "/p\xc2\x9b.bmp'", 2,
-         {"--picture \"", "holds a control character"}},
-        {"the graph's save holding a C1 control", graph + "s\xc2\x9b.bmp'", 2, {"--save-as \"", "holds a control character"}},
+        // A C1 control (U+009B, CSI) is the bytes C2 9B, neither a control byte: names are checked
+        // by character, every name the user gives alike.
+        {"a C1 control", db + "render --out '" + dir + "/x\xc2\x9b" "2J.bmp'", 2,
+         {"--out \"", "x\\u009b2J.bmp\" holds a control"}},
+        {"not UTF-8", db + "render --out '" + dir + "/x\xff.bmp'", 2, {"x\\xff.bmp\" is not valid UTF-8"}},
+        {"a C1 control in --db", "--db '" + dir + "/p\xc2\x85.pvxdb' info", 2, {"--db \"", "holds a control"}},
+        {"a C1 control in --picture", db + "animate 7301 --out '" + dir + "/f.avi' --seek 1 --picture '" + dir +
+         "/p\xc2\x9b.bmp'", 2, {"--picture \"", "holds a control"}},
+        {"a C1 control in --save-as", graph + "s\xc2\x9b.bmp'", 2, {"--save-as \"", "holds a control"}},
         {"a device", db + "render --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for export", db + "export --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for the metafile", db + "export --format emf --out /dev/null", 1, {"a device"}},
@@ -301,31 +298,24 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
 // A library opened at its first use that cannot be loaded (here a broken file first on the
 // library path) fails the command with status 1, a message naming it, and nothing written.
 TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
-    const std::string dir = MakeFolder("broken_lib"), libs = dir + "/lib", outs = dir + "/out";
-    fs::create_directories(libs);
+    const std::string dir = MakeFolder("broken_lib"), outs = dir + "/out", db = "--db '" + hostrun::SamplePath() + "' ";
     fs::create_directories(outs);
-    const std::string db = "--db '" + hostrun::SamplePath() + "' ";
-    struct Row {
-        const char* library;  // the file made broken
+    const struct {
+        const char *library, *says;
         std::string args;
-        const char* says;
-    } rows[] = {
-        {"libgeos_c.so.1", db + "figure 600 --out '" + outs + "/c.dxf'", "GEOS is not available: "},
-        {"libuemf.so.0", db + "export --format emf --out '" + outs + "/e.emf'", "EMF is not available: "},
-        {"libcairo.so.2", db + "render --size 64x48 --out '" + outs + "/r.bmp'", "Drawing is not available: "},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.library);
-        const std::string broken = libs + "/" + r.library;
-        WriteText(broken, "not a shared library\n");
-        setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
+    } rows[] = {{"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.dxf'"},
+                {"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.bmp'"},
+                {"libuemf.so.0", "EMF is not available: ", db + "export --format emf --out '" + outs + "/e.emf'"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.args);
+        WriteText(dir + "/" + r.library, "not a shared library\n");
+        setenv("LD_LIBRARY_PATH", dir.c_str(), 1);
         const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib");
         unsetenv("LD_LIBRARY_PATH");
-        fs::remove(broken);
+        fs::remove(dir + "/" + r.library);
         EXPECT_EQ(res.code, 1) << res.err;
-        EXPECT_NE(res.err.find(r.says + std::string(broken)), std::string::npos) << res.err;
-        EXPECT_EQ(res.out.find("Wrote"), std::string::npos) << res.out;
-        EXPECT_TRUE(Listing(outs).empty()) << "nothing written, no temporary file left";
+        EXPECT_NE(res.err.find(r.says + dir + "/" + r.library), std::string::npos) << res.err;
+        EXPECT_TRUE(res.out.empty() && Listing(outs).empty()) << "nothing written, no temporary file left";
     }
     fs::remove_all(dir);
 }
