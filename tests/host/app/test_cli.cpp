@@ -187,9 +187,8 @@ TEST(PvxHostHelp, EveryCommandExplainsItselfAndTheProgramItsVersion) {
         {"help", {"info", "render", "export", "make-sample", "16 to 16384", "1 to 2000000"}},
         {"help figure", {"the page's tab is picked first;", "--owner NAME"}},
         {"help make-sample", {"instead of the 3 m grid's 65"}},
-        {"help",
-         {"may be written in any case; names the project holds, such as load names (--load DL),",
-          "are exact, and a number in --load is a load's key"}},
+        {"help", {"may be written in any case; names the project holds, such as load names (--load DL),",
+                  "are exact, and a number in --load is a load's key"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args);
@@ -354,8 +353,7 @@ TEST(PvxHostExitStatus, OneMistakeOneStatusInEveryCommand) {
         {"quiet contour", "figure 600 --contour-set strips=8 --contour-set render=0" + out + ".dxf'", 0, "Wrote"},
         {"quiet recording", "animate 7201 --load DL --frames 3" + out + ".avi'", 0, "Wrote"},
         {"a seismic group", "figure 160 --load 104" + out + ".dxf'", 0, "load case 104 1.2DL+1.4LL+0.84WX (地震)"},
-        // A number is a key, whatever the names: --load 1 is DL, not LL named "1"; figure 160's
-        // 105 is that group, not the one listed as "105"; graph history takes keys too.
+        // A number is a key, whatever the names; graph history takes keys too.
         {"render, a key over a name", db + "render --mode 2 --load 1" + out + ".bmp'", 0, ", load DL"},
         {"render, that name's own key", db + "render --mode 2 --load 2" + out + ".bmp'", 0, ", load 1"},
         {"show, a key over a name", db + "show 7301 --load 1" + out + ".bmp'", 0, ", load DL"},

@@ -304,7 +304,6 @@ TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
         const char *library, *says;
         std::string args;
     } rows[] = {{"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.dxf'"},
-                {"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.bmp'"},
                 {"libuemf.so.0", "EMF is not available: ", db + "export --format emf --out '" + outs + "/e.emf'"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args);

@@ -198,8 +198,7 @@ TEST(PvxHostShowTest, DeformationModeAndFramePagesDrawWhatTheRenderOfTheirModeDr
                            "' \"UPDATE PSTLD SET name='1' WHERE key IN (2, 3)\"").c_str()), 0);
     const std::string db = "--db '" + twice + "' ";
     struct Row {
-        std::string show;
-        std::string render;
+        std::string show, render;
     } rows[] = {
         {db + "show 7301 --load 2", db + "render --mode frame-force-contour --load 2"},
         {db + "show 7301 --load 3", db + "render --mode frame-force-contour --load 3"},
