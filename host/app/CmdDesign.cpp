@@ -69,9 +69,10 @@ std::vector<CHostOption> DesignOptions() {
     std::vector<CHostOption> options = {
         {"--out", EHostValue::kPath, "FILE.bmp|FILE.emf",
          "the picture to write: a 24-bit BMP or an enhanced metafile (required unless --list is given)"},
-        {"--load", EHostValue::kText, "NAME",
+        {"--load", EHostValue::kText, "KEY|NAME",
          "the load case or combination whose member forces the base-force figure (42) reads, by "
-         "its exact name or key; default: the first load with frame forces. The envelope figures (35, 36) take the "
+         "its key (a number is always a key) or exact name; default: the first load with frame forces. The "
+         "envelope figures (35, 36) take the "
          "largest and smallest over the design combinations (0, the default) or the forces of the one load "
          "given. The other figures draw design results, which no load chooses: there it has no effect"},
         {"--view", EHostValue::kChoice, "plan|iso", "direction the model is seen from, fitted to the picture",

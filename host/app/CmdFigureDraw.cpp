@@ -18,6 +18,7 @@
 #include "host/base/CZELF_DBLineObjData.h"
 #include "host/base/PVXHostFigureDraw.h"
 #include "host/base/PVXHostFigurePanel.h"
+#include "host/check/CModelingMethod.h"
 #include "host/check/ICheckToolUtil.h"
 #include "host/cmd/CDBCommand.h"
 #include "host/db/CDBDoc.h"
@@ -53,19 +54,27 @@ void ShowBoxes(size_t mark) {
     for (size_t i = mark; i < boxes.size(); ++i) HostMessage("%s", ShowOutputPaths(boxes[i].text.GetString()).c_str());
 }
 
-// --load: the list row with that key or text; 2 with the list when there is none.
+// --load: the list row with that key or text (HostFindLoad); 2 with the list when there is none
+// or when rows share the text.
 int ChooseLoadCase(CVdView* view, const std::string& want) {
     view->RefreshLoadCaseList();
     CListBox& list = view->m_ListLoadCase;
     const int n = list.m_hWnd ? list.GetCount() : 0;
-    UINT key = 0;
-    const bool numeric = HostParseKey(want, key);
-    int row = -1;
-    for (int i = 0; i < n && row < 0; ++i) {
+    std::vector<CHostLoadEntry> rows;
+    for (int i = 0; i < n; ++i) {
         CString text;
         list.GetText(i, text);
-        if ((numeric && list.GetItemData(i) == key) || want == text.GetString()) row = i;
+        rows.push_back({static_cast<unsigned int>(list.GetItemData(i)), text.GetString()});
     }
+    const std::vector<size_t> found = HostFindLoad(rows, want);
+    if (found.size() > 1) {
+        std::string keys;
+        for (size_t i : found) keys += (keys.empty() ? "" : ", ") + std::to_string(rows[i].nKey);
+        HostMessage("the figure lists %zu load cases \"%s\" (keys %s): --load KEY chooses one by its key",
+                    found.size(), want.c_str(), keys.c_str());
+        return HOST_EXIT_USAGE;
+    }
+    const int row = found.empty() ? -1 : static_cast<int>(found.front());
     if (row < 0) {
         std::string rows;
         for (int i = 0; i < n; ++i) {
@@ -465,6 +474,14 @@ int RunFigureDraw(const FigureDrawArgs& a) {
         return HOST_EXIT_FAILED;
     }
     CUiDriver::Get().PumpMessages();
+    // Plan areas, slab unions and clipped outlines come from GEOS: without it a sheet lacks them.
+    auto geometryLost = [] { return !CModelingMethod::GetGeometryFailure().empty(); };
+    const char* kGeometryLost = "the figure's plan areas and outlines need GEOS, which failed (above)";
+    auto refuseLostGeometry = [&] {
+        HostMessage("%s; nothing was written", kGeometryLost);
+        return HOST_EXIT_FAILED;
+    };
+    if (!a.listControls && geometryLost()) return refuseLostGeometry();
     const char* why = a.noFoundation ? "the project has no foundation model" : "its records are not in the project";
     if (view->GetDrawing()->GetFigureCount() == 0) {
         // A blank sheet is no answer: the records the figures read are not in the project.
@@ -511,14 +528,17 @@ int RunFigureDraw(const FigureDrawArgs& a) {
         if (int status = ZoomToMember(view, a.member)) return status;
     CUiDriver::Get().PumpMessages();
 
+    if (geometryLost()) return refuseLostGeometry();
     progress.Enter(1);
     if (int status = out.Begin()) return status;
     if (dxf) {
         if (!ExportThroughView(view, out.GetTempPath())) return out.Fail("the figure view's export failed");
+        if (geometryLost()) return out.Fail(kGeometryLost);
         if (int status = out.Commit()) return status;
     } else {
         if (!view->GetDrawing()->RenderToFile(out.GetTempPath().c_str(), a.width, a.height))
             return out.Fail("the drawing could not be rendered");
+        if (geometryLost()) return out.Fail(kGeometryLost);
         if (int status = out.Commit(ext == "bmp" ? a.width : 0, ext == "bmp" ? a.height : 0)) return status;
     }
     if (a.save && !a.moves.empty()) {

@@ -38,6 +38,7 @@
 #include "host/base/CMsgDll.h"
 #include "host/base/PVXHostGraph.h"
 #include "host/db/CDataBase.h"
+#include "host/db/DBText.h"
 #include "host/db/DBRecords.h"
 #include "host/db/DBResultRecords.h"
 #include "host/db/DBTables.h"
@@ -539,25 +540,38 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
     auto setData = host.Symbol<PFN_PVXHOST_SET_TIME_FUNCTION>(PVXHOST_SET_TIME_FUNCTION);
     if (!getWnd || !setData) return HOST_EXIT_FAILED;
 
-    // The time-history case by name and the node's record.
+    // The time-history case by key or name, and the node's record.
     CDataBase& db = host.DB();
     const auto& cases = db.Table<DBT_PSTLD>();
-    UINT nCase = 0;
+    std::vector<CHostLoadEntry> histories;
     std::string names;
     for (size_t i = 0; i < cases.Count(); ++i) {
         const T_PSTLD_D& c = cases.Records()[i];
         if (c.type != PLOAD_TIMEHISTORY) continue;
-        names += std::string(names.empty() ? "" : ", ") + c.name;
-        if (HostLower(c.name) == HostLower(strLoad)) nCase = cases.Keys()[i];
+        names += std::string(names.empty() ? "" : ", ") + std::to_string(cases.Keys()[i]) + " " +
+                 pvxdb::EscapeText(c.name);
+        histories.push_back({cases.Keys()[i], c.name});
     }
-    if (!nCase) {
-        HostMessage("no time-history case \"%s\" in the project (%s)", strLoad.c_str(),
-                    names.empty() ? "it has none" : ("it has " + names).c_str());
+    const std::vector<size_t> found = HostFindLoad(histories, strLoad);
+    if (found.size() > 1) {
+        std::string keys;
+        for (size_t i : found) keys += (keys.empty() ? "" : ", ") + std::to_string(histories[i].nKey);
+        HostMessage("\"%s\" names %zu time-history cases (keys %s): --load KEY chooses one by its key",
+                    strLoad.c_str(), found.size(), keys.c_str());
         return HOST_EXIT_USAGE;
     }
+    if (found.empty()) {
+        HostMessage("no time-history case \"%s\" in the project (%s)", strLoad.c_str(),
+                    names.empty() ? "it has none" : ("it has, by key and name: " + names).c_str());
+        return HOST_EXIT_USAGE;
+    }
+    const UINT nCase = histories[found.front()].nKey;
+    // The case by its name from here on (the project's text, escaped where it is printed).
+    const std::string& strCase = histories[found.front()].strName;
+    const std::string strCaseShown = pvxdb::EscapeText(strCase.c_str());
     const T_DISPHIS_D* pHist = db.Table<DBT_DISPHIS>().Find(nCase, nNode);
     if (!pHist || pHist->nStep <= 0 || pHist->aValue.GetSize() < 18 * static_cast<INT_PTR>(pHist->nStep)) {
-        HostMessage("node %u has no time history under %s", nNode, strLoad.c_str());
+        HostMessage("node %u has no time history under %s", nNode, strCaseShown.c_str());
         return HOST_EXIT_FAILED;
     }
 
@@ -631,7 +645,7 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
     char title[256];
     std::snprintf(title, sizeof title, "%s%u %s %s(%s)，%s", CMsgDll::pfuncLoadStr("IDS_TBX_PVX_NODE__").GetString(),
                   nNode, kComponentNames[comp], CMsgDll::pfuncLoadStr(kQuantityKeys[nQuantity]).GetString(),
-                  kQuantityUnits[nQuantity], strLoad.c_str());
+                  kQuantityUnits[nQuantity], strCase.c_str());
     DrawHistory(mem, f, title);
     f.pPicture = &mem;
     f.pLinked = &frame.list;
@@ -642,7 +656,7 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
         return HOST_EXIT_FAILED;
     }
     std::printf("%s of node %u, %s, under %s: %d steps of %.9g s, peak %.6g %s\n", kQuantityNames[nQuantity], nNode,
-                kComponentNames[comp], strLoad.c_str(), n, pHist->dt, signedPeak[comp], kQuantityUnits[nQuantity]);
+                kComponentNames[comp], strCaseShown.c_str(), n, pHist->dt, signedPeak[comp], kQuantityUnits[nQuantity]);
 
     if (bClick) {
         // The pixel whose time is nearest T (the drawing truncates; a click picks the nearest).
@@ -669,7 +683,7 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
     WriteBmp24(out.GetTempPath().c_str(), UiGetWindowSurface(pGraph->GetSafeHwnd()));
     if (int status = out.Commit(kHistoryWidth, kHistoryHeight)) return status;
     std::printf("Wrote %s: %dx%d, the time history of node %u under %s\n", out.GetPath().c_str(), kHistoryWidth,
-                kHistoryHeight, nNode, strLoad.c_str());
+                kHistoryHeight, nNode, strCaseShown.c_str());
     return HOST_EXIT_OK;
 }
 
@@ -709,7 +723,8 @@ const CHostCommandRegistrar kRegisterHistory(
      "it selected. The translation (UX, UY or UZ) with the largest peak is shown; the window's\n"
      "picture is written.",
      RunGraphHistory, 72,
-     {{"--load", EHostValue::kText, "NAME", "the time-history case", nullptr, 0, 0, HOST_OPT_REQUIRED},
+     {{"--load", EHostValue::kText, "KEY|NAME", "the time-history case, by the key info prints or its exact name",
+       nullptr, 0, 0, HOST_OPT_REQUIRED},
       {"--node", EHostValue::kInteger, "KEY", "the node", nullptr, 1, 4294967295L, HOST_OPT_REQUIRED},
       {"--quantity", EHostValue::kInteger, "0|1|2", "0 displacement, 1 velocity, 2 acceleration", "0", 0, 2},
       {"--click", EHostValue::kText, "T", "clicks the window at time T (seconds)"},

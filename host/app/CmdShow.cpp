@@ -41,7 +41,7 @@ namespace {
 std::vector<CHostOption> ShowOptions() {
     std::vector<CHostOption> options = {
         {"--out", EHostValue::kPath, "FILE.bmp|FILE.emf", "the picture to write: a 24-bit BMP or an enhanced metafile"},
-        {"--load", EHostValue::kText, "NAME",
+        {"--load", EHostValue::kText, "KEY|NAME",
          "the load case or combination chosen in the page's load list, by its exact name or by the key info "
          "prints; default: "
          "the page's own load when it has the result, else the first load that has it"},

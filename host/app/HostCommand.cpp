@@ -14,6 +14,7 @@
 #include "host/base/CMsgOutWnd.h"
 #include "host/grx/CContourTool.h"
 #include "host/db/CDataBase.h"
+#include "host/db/DBText.h"
 #include "platform/afx/AfxDiagnostic.h"
 
 namespace {
@@ -108,6 +109,11 @@ bool CheckValue(const CHostOption& o, const std::string& raw, std::string& value
             error = std::string(o.pszName) + " needs a value (" + o.pszValue + ")";
             return false;
         }
+        if (o.eValue == EHostValue::kPath)
+            if (const std::string fault = HostNameFault(raw); !fault.empty()) {
+                error = std::string(o.pszName) + " " + fault;
+                return false;
+            }
         value = raw;
         return true;
     case EHostValue::kInteger: {
@@ -288,7 +294,8 @@ void PrintHelp(FILE* out) {
                  "one command on it. Results go to stdout; messages, each headed \"pvxhost COMMAND:\",\n"
                  "and the progress bar (on a terminal) go to stderr. Option names and keyword values\n"
                  "may be written in any case; names the project holds, such as load names (--load DL),\n"
-                 "are exact. An option may be given once.\n"
+                 "are exact, and a number in --load is a load's key (as info prints it). An option may\n"
+                 "be given once.\n"
                  "\n"
                  "Options (before or after the command):\n");
     PrintOptions(out, GlobalOptions(), 2, kHelpColumn);
@@ -487,6 +494,35 @@ bool HostParseKey(const std::string& text, unsigned int& key) {
     if (v > 0xFFFFFFFFull) return false;
     key = static_cast<unsigned int>(v);
     return true;
+}
+
+std::string HostNameFault(const std::string& name) {
+    const std::string quoted = "\"" + pvxdb::EscapeText(name.c_str()) + "\"";
+    if (const size_t bad = pvxdb::FirstNonUtf8(name.data(), name.size()); bad < name.size()) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(name[bad]));
+        return quoted + " is not valid UTF-8 (byte " + byte + " at " + std::to_string(bad) +
+               "): give the name in UTF-8";
+    }
+    // Valid UTF-8: a C1 character (U+0080 to U+009F) is the two bytes C2 80 to C2 9F.
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const unsigned char next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (c < 0x20 || c == 0x7f || (c == 0xc2 && next >= 0x80 && next <= 0x9f))
+            return quoted + " holds a control character: give a name without line breaks, tabs or escapes";
+    }
+    return "";
+}
+
+std::vector<size_t> HostFindLoad(const std::vector<CHostLoadEntry>& entries, const std::string& word) {
+    unsigned int key = 0;
+    if (HostParseKey(word, key))
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].nKey == key) return {i};
+    std::vector<size_t> named;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].strName == word) named.push_back(i);
+    return named;
 }
 
 CHostPromptsAsProgress::CHostPromptsAsProgress() : m_nFirst(CMsgOutWnd::GetLineCount()) { ++g_nPromptScopes; }

@@ -140,3 +140,20 @@ private:
 std::string HostLower(const std::string& text);
 // A key as the project holds it: digits only, 0 to 4294967295; false for anything else.
 bool HostParseKey(const std::string& text, unsigned int& key);
+
+// Why a file name the user gives cannot be taken: it is not valid UTF-8, or it holds a control
+// character (C0, DEL or C1, as decoded characters), which would forge or garble the lines that
+// echo it. "" when it can; otherwise a phrase that starts with the name quoted and escaped.
+std::string HostNameFault(const std::string& name);
+
+// A load as --load chooses it: its key and its name.
+struct CHostLoadEntry {
+    unsigned int nKey;
+    std::string strName;
+};
+
+// The entries --load names, as indexes into entries. A number is a key: the first entry with
+// that key (list load cases before combinations), whatever the names; only when no entry has
+// it is the number taken as a name. Any other word is a name, matched exactly: several entries
+// when they share it. Empty when none.
+std::vector<size_t> HostFindLoad(const std::vector<CHostLoadEntry>& entries, const std::string& word);

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "host/app/HostCommand.h"
-#include "host/db/DBText.h"
 #include "platform/afx/ByteOrder.h"
 #include "platform/afx/OutputFiles.h"
 #include "platform/video/vfw.h"
@@ -306,9 +305,8 @@ std::string OutputExtension(const std::string& path) {
 int CheckOutputName(const std::string& path, CHostOutputFile::EFormat format) {
     // A name is echoed in the lines a run prints ("Wrote ..."): one holding a line break or an
     // escape sequence would forge lines or act on the terminal.
-    if (std::any_of(path.begin(), path.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
-        HostMessage("\"%s\" holds a control character: give a name without line breaks, tabs or escapes",
-                    pvxdb::EscapeText(path.c_str()).c_str());
+    if (const std::string fault = HostNameFault(path); !fault.empty()) {
+        HostMessage("%s", fault.c_str());
         return HOST_EXIT_USAGE;
     }
     const std::string want = CHostOutputFile::FormatExtension(format);

@@ -10,6 +10,8 @@
 #include "host/app/ModeTable.h"
 #include "host/db/CDBDoc.h"
 #include "host/db/CDataBase.h"
+#include "host/db/DBTables.h"
+#include "host/db/DBText.h"
 #include "host/base/CDlgPanel.h"
 #include "host/base/CDockDlgBarBase.h"
 #include "host/base/CMouseEdit.h"
@@ -673,6 +675,35 @@ int ResolvePageLoad(int nResult, const std::vector<Control>& controls, CDataBase
     // combinations alone).
     if (strLoad.empty() && pCombo->FindStringExact(-1, choice.GetLoadName().c_str()) < 0) return 0;
     strLoad = choice.GetLoadName();
+    // A name several loads share: the list holds them in the project's order (load cases, then
+    // combinations), so the load chosen by its key is the item of that name at its rank. The
+    // name alone would choose the first.
+    std::vector<int> items;
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        CString text;
+        pCombo->GetLBText(i, text);
+        if (strLoad == text.GetString()) items.push_back(i);
+    }
+    if (items.size() < 2) return 0;
+    const bool bCase = choice.GetLoadType() < 11;  // host load types 11 and 12 are combinations
+    size_t named = 0, rank = 0;
+    auto count = [&](const auto& table, bool bCases) {
+        for (size_t i = 0; i < table.Count(); ++i) {
+            if (strLoad != table.Records()[i].name) continue;
+            if (bCases == bCase && table.Keys()[i] == choice.GetLoadKey()) rank = named;
+            ++named;
+        }
+    };
+    count(db->Table<DBT_PSTLD>(), true);
+    count(db->Table<DBT_PLCOM>(), false);
+    if (named != items.size()) {
+        HostMessage("the page of result %d lists %zu of the %zu loads named \"%s\" and cannot tell which is %s %u",
+                    nResult, items.size(), named, pvxdb::EscapeText(strLoad.c_str()).c_str(),
+                    bCase ? "load case" : "combination", choice.GetLoadKey());
+        return HOST_EXIT_FAILED;
+    }
+    CUiDialogSession(pLoad->pOwner).SelectComboIndex(pLoad->nID, items[rank]);
+    strLoad.clear();
     return 0;
 }
 

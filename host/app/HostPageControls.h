@@ -96,8 +96,9 @@ int OpenResultBar(CHostDockBar& bar, long nResult, CWnd* pFrame, CHostDockBar::O
 // Presses the page's Apply and prints what the page refused. 0, or the exit status.
 int ClickApply(CPHPageDlg* pPage, long nResult, size_t nBoxes);
 // The load of a page whose display mode takes a load case or combination, as render resolves it
-// for that mode (its results checked in db); strLoad becomes its name. 0, or the exit status
-// after the message.
+// for that mode (its results checked in db); strLoad becomes its name, the value of the page's
+// load control, or "" when the page's own load stays or the load, of a name several share, was
+// chosen in the list here. 0, or the exit status after the message.
 int ResolvePageLoad(int nResult, const std::vector<Control>& controls, CDataBase* db, std::string& strLoad);
 
 }  // namespace hostpage

@@ -494,19 +494,15 @@ std::vector<LoadCandidate> LoadsOf(CDataBase& db, int wanted) {
     return out;
 }
 
-// The load named by its name, else by its key as info prints it (a load case's first). A name
-// more than one load has chooses none: `named` then lists them.
+// The load --load names (HostFindLoad: a number is a key, a load case's first). A name more than
+// one load has chooses none: `named` then lists them.
 const LoadCandidate* FindLoad(const std::vector<LoadCandidate>& loads, const std::string& word,
                               std::vector<const LoadCandidate*>& named) {
+    std::vector<CHostLoadEntry> entries;
+    for (const LoadCandidate& c : loads) entries.push_back({c.nKey, c.strName});
     named.clear();
-    for (const LoadCandidate& c : loads)
-        if (c.strName == word) named.push_back(&c);
-    if (named.size() == 1) return named.front();
-    if (named.size() > 1) return nullptr;
-    for (bool bCase : {true, false})
-        for (const LoadCandidate& c : loads)
-            if (c.bCase == bCase && std::to_string(c.nKey) == word) return &c;
-    return nullptr;
+    for (size_t i : HostFindLoad(entries, word)) named.push_back(&loads[i]);
+    return named.size() == 1 ? named.front() : nullptr;
 }
 
 // Host load type code of a load case kind.
@@ -545,8 +541,9 @@ const char* GetHostResultHelp() {
             "Results (--mode MODE [--load NAME] [--component NAME] [--option KEY=VALUE]...\n"
             "         [--cut X1,Y1,X2,Y2]...):\n"
             "  MODE is a display mode number or name; without --mode the plain model is drawn.\n"
-            "  --load names a load case or combination (mode shapes: the mode number; default the\n"
-            "  first static case, mode 1, the first time-history or settlement case).\n"
+            "  --load names a load case or combination by its key or its exact name (mode shapes: the\n"
+            "  mode number; default the first static case, mode 1, the first time-history or\n"
+            "  settlement case).\n"
             "  --cut adds a cutting line to the project's cutting lines for this drawing; modes 2 and\n"
             "  11 draw the result along it across the plates it crosses.\n"
             "  mode                      components (default: the engine's)\n";
@@ -577,9 +574,9 @@ const char* GetHostResultHelp() {
 std::vector<CHostOption> CHostResultChoice::Options() {
     return {
         {"--mode", EHostValue::kText, "MODE", "show a result: a display mode by number or name (see below)"},
-        {"--load", EHostValue::kText, "NAME",
-         "load case or combination of the result, its name exact as info lists it (mode shapes: the mode "
-         "number); default: see below"},
+        {"--load", EHostValue::kText, "KEY|NAME",
+         "load case or combination of the result: the key info prints (a number is always a key) or its "
+         "exact name (mode shapes: the mode number); default: see below"},
         {"--component", EHostValue::kText, "NAME", "component of the result (see below); default: the engine's"},
         {"--option", EHostValue::kText, "KEY=VALUE", "one setting of the mode (see below)", nullptr, 0, 0,
          HOST_OPT_REPEATABLE},
@@ -952,12 +949,17 @@ int CHostResultChoice::ResolveLoad(CDataBase& db) {
             }
             if (!pFound) {
                 // A load of another kind is named as such.
-                for (const LoadCandidate& c : LoadsOf(db, 0))
-                    if (wanted && c.bCase && (c.strName == m_strLoad || std::to_string(c.nKey) == m_strLoad)) {
-                        Message("load \"" + m_strLoad + "\" is a " + CaseKindName(c.nCaseType) + ", mode " +
-                                ModeLabel(m) + " shows a " + CaseKindName(wanted));
-                        return HOST_EXIT_USAGE;
-                    }
+                const std::vector<LoadCandidate> all = LoadsOf(db, 0);
+                std::vector<const LoadCandidate*> others;
+                if (wanted) FindLoad(all, m_strLoad, others);
+                const LoadCandidate* pOther = nullptr;
+                for (const LoadCandidate* c : others)
+                    if (!pOther && c->bCase) pOther = c;
+                if (pOther) {
+                    Message("load \"" + m_strLoad + "\" is a " + CaseKindName(pOther->nCaseType) + ", mode " +
+                            ModeLabel(m) + " shows a " + CaseKindName(wanted));
+                    return HOST_EXIT_USAGE;
+                }
                 std::string names;
                 for (const LoadCandidate& c : loads) names += (names.empty() ? "" : ", ") + c.strName;
                 Message("the project has no " +

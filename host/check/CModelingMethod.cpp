@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "host/check/ICheckToolUtil.h"
 #include "host/db/DBTables.h"
@@ -53,6 +54,20 @@ struct GeosLibrary {
     bool bLoaded = false;
 };
 
+// Why GEOS failed this run (the library, or a context for want of memory); empty while it has not.
+std::mutex g_geosFailureLock;
+std::string g_geosFailure;
+
+// Keeps the first failure and says it once.
+void NoteGeosFailure(const std::string& why) {
+    {
+        std::lock_guard<std::mutex> lock(g_geosFailureLock);
+        if (!g_geosFailure.empty()) return;
+        g_geosFailure = why;
+    }
+    AfxDiagnostic("geometry", "%s; plan areas, slab unions and clipped outlines cannot be worked out", why.c_str());
+}
+
 const GeosLibrary& OpenGeosLibrary() {
     static const GeosLibrary lib = [] {
         GeosLibrary l;
@@ -64,7 +79,7 @@ const GeosLibrary& OpenGeosLibrary() {
         PVX_GEOS_ENTRY_POINTS(PVX_GEOS_RESOLVE)
 #undef PVX_GEOS_RESOLVE
         l.bLoaded = ok;
-        if (!ok) AfxDiagnostic("geometry", "%s; plan areas, slab unions and clipped outlines are left empty", why.c_str());
+        if (!ok) NoteGeosFailure(why);
         return l;
     }();
     return lib;
@@ -76,7 +91,9 @@ const GeosLibrary& OpenGeosLibrary() {
 class Geos {
 public:
     static const GeosLibrary& Lib() { return OpenGeosLibrary(); }
-    Geos() : m_ctx(Lib().bLoaded ? Lib().GEOS_init_r() : nullptr) {}
+    Geos() : m_ctx(Lib().bLoaded ? Lib().GEOS_init_r() : nullptr) {
+        if (!m_ctx && Lib().bLoaded) NoteGeosFailure("out of memory: GEOS could not make a context");
+    }
     ~Geos() {
         if (m_ctx) Lib().GEOS_finish_r(m_ctx);
     }
@@ -145,6 +162,11 @@ private:
 };
 
 }  // namespace
+
+std::string CModelingMethod::GetGeometryFailure() {
+    std::lock_guard<std::mutex> lock(g_geosFailureLock);
+    return g_geosFailure;
+}
 
 int CModelingMethod::GetAllAxis(CArray<UINT, UINT>& axes) const {
     axes.RemoveAll();

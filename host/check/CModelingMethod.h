@@ -15,6 +15,7 @@
 //     CModelingMethod::UnionSlab(areas, merged);
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/base/GeomTypes.h"
@@ -38,6 +39,9 @@ public:
     static int UnionSlab(const std::vector<Ring>& polygons, std::vector<Ring>& out);
     // The pieces of polygon inside outline (their outer rings); returns the count.
     static int ClipPolygon(const Ring& outline, const Ring& polygon, std::vector<Ring>& pieces);
+    // Why the operations above made nothing in this process, GEOS having failed (it could not
+    // be loaded, or gave no context); "" while it has not. Asking does not load it.
+    static std::string GetGeometryFailure();
 
 private:
     CDataBase* m_pDB = nullptr;

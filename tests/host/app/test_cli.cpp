@@ -187,7 +187,8 @@ TEST(PvxHostHelp, EveryCommandExplainsItselfAndTheProgramItsVersion) {
         {"help", {"info", "render", "export", "make-sample", "16 to 16384", "1 to 2000000"}},
         {"help figure", {"the page's tab is picked first;", "--owner NAME"}},
         {"help make-sample", {"instead of the 3 m grid's 65"}},
-        {"help", {"may be written in any case; names the project holds, such as load names (--load DL),", "are exact."}},
+        {"help", {"may be written in any case; names the project holds, such as load names (--load DL),",
+                  "are exact, and a number in --load is a load's key"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args);
@@ -303,6 +304,13 @@ TEST(PvxHostExitStatus, OneMistakeOneStatusInEveryCommand) {
     ASSERT_EQ(std::system(("cp '" + hostrun::SamplePath() + "' '" + noChecks + "' && sqlite3 '" + noChecks +
                            "' 'DELETE FROM PCDCOLF'").c_str()), 0);
     ASSERT_EQ(hostrun::RunHost("make-sample --frame-bays 2 --out '" + frame + "'", "status").code, 0);
+    // Names that read as keys: load case 2 (LL) named "1", check group 102 listed as "105", and the
+    // settlement case 5 a second time-history case "THX" beside case 4.
+    const std::string named = hostrun::kTmp + "/status_named_" + hostrun::kPid + ".pvxdb";
+    ASSERT_EQ(std::system(("cp '" + hostrun::SamplePath() + "' '" + named + "' && sqlite3 '" + named +
+                           "' \"UPDATE PSTLD SET name='1' WHERE key=2; UPDATE PSTLD SET type=3, name='THX' WHERE key=5; "
+                           "UPDATE CKLG SET sort_text='105' WHERE key=102\"").c_str()), 0);
+    const std::string db = "--db '" + named + "' ";
     const std::string out = " --out '" + hostrun::kTmp + "/status_" + hostrun::kPid;
     struct Row {
         const char* label;
@@ -345,6 +353,15 @@ TEST(PvxHostExitStatus, OneMistakeOneStatusInEveryCommand) {
         {"quiet contour", "figure 600 --contour-set strips=8 --contour-set render=0" + out + ".dxf'", 0, "Wrote"},
         {"quiet recording", "animate 7201 --load DL --frames 3" + out + ".avi'", 0, "Wrote"},
         {"a seismic group", "figure 160 --load 104" + out + ".dxf'", 0, "load case 104 1.2DL+1.4LL+0.84WX (地震)"},
+        // A number is a key, whatever the names; graph history takes keys too.
+        {"render, a key over a name", db + "render --mode 2 --load 1" + out + ".bmp'", 0, ", load DL"},
+        {"render, that name's own key", db + "render --mode 2 --load 2" + out + ".bmp'", 0, ", load 1"},
+        {"show, a key over a name", db + "show 7301 --load 1" + out + ".bmp'", 0, ", load DL"},
+        {"design, a key over a name", db + "design 42 --load 1" + out + ".bmp'", 0, "load: DL\n"},
+        {"figure, a key over a text", db + "figure 160 --load 105" + out + ".dxf'", 0, "load case 105 1.0DL+1.0LL (人防)"},
+        {"graph history, by key", db + "graph history --load 4 --node 222" + out + ".bmp'", 0, "under THX"},
+        {"graph history, a shared name", db + "graph history --load THX --node 222" + out + ".bmp'", 2,
+         "\"THX\" names 2 time-history cases (keys 4, 5)"},
         // A list item's text holding '+' is one item, not two.
         {"a load case holding '+'", "figure 132 --set loadcase=1.0DL+1.0LL" + out + ".dxf'", 0, "load case 102 1.0DL+1.0LL"},
     };
@@ -359,6 +376,7 @@ TEST(PvxHostExitStatus, OneMistakeOneStatusInEveryCommand) {
     }
     std::remove(noChecks.c_str());
     std::remove(frame.c_str());
+    std::remove(named.c_str());
 }
 
 }  // namespace

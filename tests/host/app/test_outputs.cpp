@@ -235,6 +235,15 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a name ending in a blank", db + "render --out '" + dir + "/x.bmp '", 2, {"ends in a blank after .bmp"}},
         {"a name holding a line break", db + "render --out '" + dir + "/x\nWrote y.bmp'", 2,
          {"x\\nWrote y.bmp\" holds a control character"}},
+        // A C1 control (U+009B, CSI) is the bytes C2 9B, neither a control byte: names are checked
+        // by character, every name the user gives alike.
+        {"a C1 control", db + "render --out '" + dir + "/x\xc2\x9b" "2J.bmp'", 2,
+         {"--out \"", "x\\u009b2J.bmp\" holds a control"}},
+        {"not UTF-8", db + "render --out '" + dir + "/x\xff.bmp'", 2, {"x\\xff.bmp\" is not valid UTF-8"}},
+        {"a C1 control in --db", "--db '" + dir + "/p\xc2\x85.pvxdb' info", 2, {"--db \"", "holds a control"}},
+        {"a C1 control in --picture", db + "animate 7301 --out '" + dir + "/f.avi' --seek 1 --picture '" + dir +
+         "/p\xc2\x9b.bmp'", 2, {"--picture \"", "holds a control"}},
+        {"a C1 control in --save-as", graph + "s\xc2\x9b.bmp'", 2, {"--save-as \"", "holds a control"}},
         {"a device", db + "render --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for export", db + "export --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for the metafile", db + "export --format emf --out /dev/null", 1, {"a device"}},
@@ -283,6 +292,30 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
     EXPECT_TRUE(fs::is_symlink(dir + "/null.pvxdb"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_fifo(dir + "/fifo.bmp"));
+    fs::remove_all(dir);
+}
+
+// A library opened at its first use that cannot be loaded (here a broken file first on the
+// library path) fails the command with status 1, a message naming it, and nothing written.
+TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
+    const std::string dir = MakeFolder("broken_lib"), outs = dir + "/out", db = "--db '" + hostrun::SamplePath() + "' ";
+    fs::create_directories(outs);
+    const struct {
+        const char *library, *says;
+        std::string args;
+    } rows[] = {{"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.dxf'"},
+                {"libuemf.so.0", "EMF is not available: ", db + "export --format emf --out '" + outs + "/e.emf'"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.args);
+        WriteText(dir + "/" + r.library, "not a shared library\n");
+        setenv("LD_LIBRARY_PATH", dir.c_str(), 1);
+        const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib");
+        unsetenv("LD_LIBRARY_PATH");
+        fs::remove(dir + "/" + r.library);
+        EXPECT_EQ(res.code, 1) << res.err;
+        EXPECT_NE(res.err.find(r.says + dir + "/" + r.library), std::string::npos) << res.err;
+        EXPECT_TRUE(res.out.empty() && Listing(outs).empty()) << "nothing written, no temporary file left";
+    }
     fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -191,10 +192,16 @@ TEST(PvxHostShowTest, ReactionPageRefusesABadArrowFactor) {
 // Each page of the system and member bars draws through its Apply what the plain render of its
 // display mode draws: the same extremes at the same nodes, points or members.
 TEST(PvxHostShowTest, DeformationModeAndFramePagesDrawWhatTheRenderOfTheirModeDraws) {
+    // LL and WX (keys 2 and 3) both named "1": the page's list holds that name twice.
+    const std::string twice = hostrun::kTmp + "/show_twice_" + hostrun::kPid + ".pvxdb";
+    ASSERT_EQ(std::system(("cp '" + hostrun::SamplePath() + "' '" + twice + "' && sqlite3 '" + twice +
+                           "' \"UPDATE PSTLD SET name='1' WHERE key IN (2, 3)\"").c_str()), 0);
+    const std::string db = "--db '" + twice + "' ";
     struct Row {
-        const char* show;
-        const char* render;
+        std::string show, render;
     } rows[] = {
+        {db + "show 7301 --load 2", db + "render --mode frame-force-contour --load 2"},
+        {db + "show 7301 --load 3", db + "render --mode frame-force-contour --load 3"},
         {"show 7201", "render --mode deformed-shape"},
         {"show 7204", "render --mode displacement-contour"},
         {"show 7202", "render --mode settlement"},
@@ -207,15 +214,16 @@ TEST(PvxHostShowTest, DeformationModeAndFramePagesDrawWhatTheRenderOfTheirModeDr
     for (const Row& r : rows) {
         SCOPED_TRACE(r.show);
         const std::string pic = hostrun::kTmp + "/show_page_" + hostrun::kPid + ".bmp";
-        const hostrun::RunResult a = hostrun::RunHost(std::string(r.show) + " --out '" + pic + "'", "showpage");
+        const hostrun::RunResult a = hostrun::RunHost(r.show + " --out '" + pic + "'", "showpage");
         ASSERT_EQ(a.code, 0) << a.err;
-        const hostrun::RunResult b = hostrun::RunHost(std::string(r.render) + " --out '" + pic + "'", "renderpage");
+        const hostrun::RunResult b = hostrun::RunHost(r.render + " --out '" + pic + "'", "renderpage");
         ASSERT_EQ(b.code, 0) << b.err;
         const std::vector<std::string> ea = Extremes(a.out);
         EXPECT_EQ(ea.size(), 2u) << a.out;
         EXPECT_EQ(ea, Extremes(b.out));
         std::remove(pic.c_str());
     }
+    std::remove(twice.c_str());
 }
 
 // A page with its animation box on shows its still picture until a film is recorded: its
