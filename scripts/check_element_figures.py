@@ -274,8 +274,8 @@ def node_value_texts(p, typ):
         g = p.governing(ev)
         return g and (g[0], g[1] * 1000.0)
 
-    def text(g):
-        return "%s(%s)" % (fmt(g[1]), p.label(g[0])) if p.label(g[0]) else fmt(g[1])
+    def text(g, unit=""):
+        return "%s%s(%s)" % (fmt(g[1]), unit, p.label(g[0])) if p.label(g[0]) else fmt(g[1]) + unit
 
     if typ in (511, 264, 512, 265):
         raft = typ in (511, 512)
@@ -299,7 +299,11 @@ def node_value_texts(p, typ):
             share = (lambda n: own.get(n, 0.0) / max(total.get(n, 0.0), own.get(n, 0.0), 1e-300)) if typ == 264 else None
             g = reaction(ns, nodes, share) if typ in (511, 264) else settlement(ns)
             if g:
-                texts.append(text(g))
+                # 511 writes a line member's value per metre with its unit.
+                pts = [p.nodes[n][:2] for n in nodes]
+                line = len(pts) < 3 or abs(sum(pts[i][0] * pts[i - 1][1] - pts[i - 1][0] * pts[i][1]
+                                                for i in range(len(pts)))) <= 1e-9
+                texts.append(text(g, "KN/M" if typ == 511 and line else ""))
     else:
         for e, (kind, t, nodes, _) in p.elems.items():
             if not p.foundation_plate(e):
@@ -326,6 +330,8 @@ SLAB_SHEETS = {510: ("raft", 0), 513: ("raft", 1), 91: ("band", 0), 92: ("band",
 def slab_texts(p, typ, failures):
     kind, area = SLAB_SHEETS[typ]
     raft_type = {k: t for k, t in p.db.execute("SELECT key, type FROM MTSB")}
+    has_bands = p.db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'PSBBD'").fetchone()[0]
+    banded = {r for (r,) in p.db.execute("SELECT raft FROM PSBBD")} if has_bands else set()
     ponts = {k: (x, y) for k, x, y in p.db.execute("SELECT key, x, y FROM PONT")}
     footing_ponts = set()
     for (blob,) in p.db.execute("SELECT ponts FROM MEMB WHERE type = 401"):
@@ -360,7 +366,9 @@ def slab_texts(p, typ, failures):
                 if math.hypot(x - a[0] - t * dx, y - a[1] - t * dy) <= 1e-3:
                     on_footing = True
         rt = raft_type.get(raft, 0)
-        shown = {"raft": raft >= 1 and rt not in (2, 3), "band": raft >= 1 and rt in (2, 3),
+        # A beam-slab raft (type 2) is a slab-band raft when slab bands lie in it.
+        band_raft = rt == 3 or (rt == 2 and raft in banded)
+        shown = {"raft": raft >= 1 and not band_raft, "band": raft >= 1 and band_raft,
                  "bottom": raft == 0 and not on_footing, "iso": raft == 0 and on_footing}[kind]
         if not shown:
             continue

@@ -718,6 +718,7 @@ int CHostResultChoice::Resolve(CDataBase& db, bool bQuiet) {
     } quiet(bQuiet);
     m_nResolveStatus = ResolveLoad(db);
     m_strBelowNote.clear();
+    m_bBelowCarries = false;
     if (!m_nResolveStatus && m_pMode && m_pMode->nMode == 0) m_strBelowNote = SupportsBelowText(db);
     if (!m_nResolveStatus && m_pMode && (m_pMode->nMode == 6 || m_pMode->nMode == 7))
         m_strBelowNote = UndrawnMembersText(db);
@@ -786,7 +787,8 @@ std::string CHostResultChoice::UndrawnMembersText(CDataBase& db) const {
 
 // "N supports below others at their plan points; their FZ: max V at node K, min V at node K" under
 // the load chosen, for the component shown; "" when the part leaves none out.
-std::string CHostResultChoice::SupportsBelowText(CDataBase& db) const {
+std::string CHostResultChoice::SupportsBelowText(CDataBase& db) {
+    m_bBelowCarries = false;
     if (m_supportsBelow.empty()) return "";
     int component = 2;
     for (const auto& kv : m_settings)
@@ -797,13 +799,17 @@ std::string CHostResultChoice::SupportsBelowText(CDataBase& db) const {
         post.MakeLoadComb(m_nLoadType, m_nLoadKey, lc) && post.SelectLoadComb(lc, m_nLoadStep != 0, 0);
     double hi = 0.0, lo = 0.0;
     UINT hiKey = 0, loKey = 0;
+    bool rows = false;
     for (UINT key : m_supportsBelow) {
         T_REAC_D r;
         r.Initialize();
         if (!selected || !post.GetReac(key, &r, nullptr, nullptr)) continue;
+        rows = true;
         const double values[] = {r.FX, r.FY, r.FZ, std::sqrt(r.FX * r.FX + r.FY * r.FY + r.FZ * r.FZ),
                                  r.MX, r.MY, r.MZ, std::sqrt(r.MX * r.MX + r.MY * r.MY + r.MZ * r.MZ)};
         const double v = values[std::clamp(component, 0, 7)];
+        // As the display, a support whose component is 0 carries none of it.
+        if (v == 0.0) continue;
         if (!hiKey || v > hi) hi = v, hiKey = key;
         if (!loKey || v < lo) lo = v, loKey = key;
     }
@@ -811,7 +817,10 @@ std::string CHostResultChoice::SupportsBelowText(CDataBase& db) const {
     std::string text = std::to_string(m_supportsBelow.size()) +
                        " supports below others at their plan points (a pile's tip "
                        "under its head)";
+    if (!hiKey && rows)
+        return text + ", none of which has " + names[std::clamp(component, 0, 7)] + " under \"" + m_strLoadName + "\"";
     if (!hiKey) return text + ", which have no reaction under \"" + m_strLoadName + "\"";
+    m_bBelowCarries = true;
     char buf[160];
     std::snprintf(buf, sizeof(buf), "; their %s: max %.6g at node %u, min %.6g at node %u",
                   names[std::clamp(component, 0, 7)], hi, hiKey, lo, loKey);
@@ -1074,7 +1083,7 @@ int CHostResultChoice::Apply(CPVXModuleLoader& loader, I_PVXModelBase* pModel) {
                 hint = " (per element the values are the raft element design, table PDDELEM, kept by design "
                        "combination: choose one with --load, or the envelope)";
         // The supports the part leaves out may carry what its own have none of.
-        if (m.nMode == 0 && !m_strBelowNote.empty() && m_strBelowNote.find("have no reaction") == std::string::npos)
+        if (m.nMode == 0 && m_bBelowCarries)
             hint +=
                 "; the part leaves out " + m_strBelowNote + ", which carry it: without --storey every support is drawn";
         Message("mode " + ModeLabel(m) + ": " + rep.szMessage + hint);

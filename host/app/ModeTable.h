@@ -122,7 +122,7 @@ public:
 private:
     int ChooseTimeStep(const CPostCtrl& post, CDataBase& db);
     int ResolveLoad(CDataBase& db);
-    std::string SupportsBelowText(CDataBase& db) const;
+    std::string SupportsBelowText(CDataBase& db);
     std::string UndrawnMembersText(CDataBase& db) const;
 
     const CHostMode* m_pMode = nullptr;
@@ -137,6 +137,7 @@ private:
     std::vector<UINT> m_supportsBelow;  // see SetSupportsBelow
     std::string m_strBelowNote;         // their count and extremes under the load (the frame force
                                         // displays: the piles' and ties'), "" without
+    bool m_bBelowCarries = false;       // a support left out below has the component under the load
     int m_nResolveStatus = 0;
 };
 

@@ -142,12 +142,14 @@ double PolylineLength(const CArray<T_POINT2D>& pts) {
 // What a reaction is spread over: the plan area of the outline through the nodes, or, when
 // they enclose none (a line object), the length of the line through them. 0 when a node is
 // missing or the nodes neither enclose an area nor run any length.
-double SpreadMeasure(CDataBase* pDB, const CArray<UINT, UINT>& nodes) {
+double SpreadMeasure(CDataBase* pDB, const CArray<UINT, UINT>& nodes, BOOL* line = nullptr) {
     CArray<T_POINT2D> pts;
+    if (line) *line = FALSE;
     if (!ICheckToolUtil::s_ConvertNode2PolyLine(nodes, pts, pDB)) return 0.0;
     T_POINT2D centre;
     double area = 0.0;
     if (pts.GetSize() >= 3 && ICheckToolUtil::s_GetPolyCentroid(pts, centre, area) && area > 0.0) return area;
+    if (line) *line = TRUE;
     return PolylineLength(pts);
 }
 
@@ -293,20 +295,29 @@ CDataBase* IRactFinder::DB() const { return m_pDB ? m_pDB : DocPostDB(); }
 int IRactFinder::GetComBineValue(UINT object, UINT& key, double& value) {
     CDataBase* pDB = DB();
     if (!pDB) return 0;
-    CArray<UINT, UINT> nodes, outline;
-    if (const T_PELEM_D* e = pDB->Table<DBT_PELEM>().Find(object)) {
-        for (int j = 0; j < e->nNode && j < PELEM_MAX_NODE; ++j) nodes.Add(e->node[j]);
-        outline.Copy(nodes);
-    } else if (IDesignToolUtil::s_GetPMembAllNode(object, nodes, pDB)) {
-        outline.Copy(pDB->Table<DBT_PMEMB>().Find(object)->aNode);
-    } else {
-        return 0;
-    }
-    const double measure = SpreadMeasure(pDB, outline);
+    const T_PELEM_D* e = pDB->Table<DBT_PELEM>().Find(object);
+    if (!e) return GetMemberComBineValue(object, key, value);
+    CArray<UINT, UINT> nodes;
+    for (int j = 0; j < e->nNode && j < PELEM_MAX_NODE; ++j) nodes.Add(e->node[j]);
+    const double measure = SpreadMeasure(pDB, nodes);
     if (!(measure > 1e-9)) return 0;
     std::vector<std::pair<UINT, double>> whole;
     for (INT_PTR i = 0; i < nodes.GetSize(); ++i) whole.emplace_back(nodes[i], 1.0);
     return GoverningWeightedFz(pDB, key, value, whole, measure);
+}
+
+int IRactFinder::GetMemberComBineValue(UINT memb, UINT& key, double& value, BOOL* perLength) {
+    CDataBase* pDB = DB();
+    CArray<UINT, UINT> nodes;
+    if (!pDB || !IDesignToolUtil::s_GetPMembAllNode(memb, nodes, pDB)) return 0;
+    BOOL line = FALSE;
+    const double measure = SpreadMeasure(pDB, pDB->Table<DBT_PMEMB>().Find(memb)->aNode, &line);
+    if (!(measure > 1e-9)) return 0;
+    std::vector<std::pair<UINT, double>> whole;
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) whole.emplace_back(nodes[i], 1.0);
+    if (!GoverningWeightedFz(pDB, key, value, whole, measure)) return 0;
+    if (perLength) *perLength = line;
+    return 1;
 }
 
 BOOL IRactFinder::AddTributaryLengths(CDataBase* pDB, UINT memb, NodeLengths& lengths) {

@@ -60,6 +60,9 @@ public:
     // load key (0: the design combination of the largest magnitude), out: the key used. 0 when
     // none of its nodes has a reaction or the outline has neither area nor length.
     int GetComBineValue(UINT object, UINT& key, double& value);
+    // The same for the member of that key, whatever element shares it; perLength (when given)
+    // says whether the value is per metre of a line rather than per m2 of an area.
+    int GetMemberComBineValue(UINT memb, UINT& key, double& value, BOOL* perLength = nullptr);
     // Reaction of a member under a check group given by its terms (static load case, factor;
     // CClassLdgp::GetTerms): the sum over the terms of factor x FZ of the REAC rows of the
     // member's nodes (IDesignToolUtil::s_GetPMembAllNode), kN. No combination is looked up, so a

@@ -136,6 +136,12 @@ bool EngineDraws(I_PVXModel& m, EngineKind k, int mode) {
     return true;
 }
 
+// The name of a reaction component (CReactionEngine::COMP_*).
+const char* ReactionComponentName(int component) {
+    static const char* const kNames[] = {"FX", "FY", "FZ", "FXYZ", "MX", "MY", "MZ", "MXYZ"};
+    return component >= 0 && component < 8 ? kNames[component] : "the component";
+}
+
 // Data-ready flag of the engine of the mode.
 int DataReady(I_PVXModel& m, EngineKind k, int mode) {
     switch (k) {
@@ -561,11 +567,17 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_ShowResult(I_PVXMo
     m.m_nDisplayMode = mode;
     InitEngines(m, mode);
     if (!DataReady(m, kind, mode)) {
+        // Supports with rows, each 0 in the component: the load has results, none of this one.
+        std::string why = std::string("the ") + EngineName(kind) + " engine found no results for \"" +
+                          m.m_strLoadName.GetString() + "\"";
+        if (const CReactionEngine* r = m.m_pReactionEngine; kind == EngineKind::kReaction && r && r->m_nZeroSupports > 0)
+            why = (r->m_nZeroSupports == 1 ? std::string("the one support drawn has no ")
+                                            : "none of the " + std::to_string(r->m_nZeroSupports) + " supports drawn has ") +
+                  ReactionComponentName(r->m_nComponent) + " under \"" + m.m_strLoadName.GetString() + "\" (" +
+                  (r->m_nZeroSupports == 1 ? "its reaction there is" : "their reactions there are") + " 0 in it)";
         m.ResetEngines();
         m.m_nDisplayMode = PVXMode::kNone;
-        return Finish(pRep, PVXHOST_NO_RESULTS,
-                      std::string("the ") + EngineName(kind) + " engine found no results for \"" +
-                          m.m_strLoadName.GetString() + "\"");
+        return Finish(pRep, PVXHOST_NO_RESULTS, why);
     }
     // As the bars' execute step: the legend panel takes its margin of the view, and the model is
     // fitted again beside it.
@@ -642,6 +654,13 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_GetResultExtremes(
     if (bSlabMembers) {
         pRep->dMax = m.m_pForceEngine->m_dSMembMax;
         pRep->dMin = m.m_pForceEngine->m_dSMembMin;
+    }
+    // A resultant reaction's legend spans its components (the arrows share one scale); its
+    // extremes are those of the resultants at the nodes named.
+    if (const CReactionEngine* r = m.m_pReactionEngine;
+        r && pEngine == r && (r->m_nComponent == CReactionEngine::COMP_FXYZ || r->m_nComponent == CReactionEngine::COMP_MXYZ)) {
+        pRep->dMax = r->m_dMaxValue;
+        pRep->dMin = r->m_dMinValue;
     }
     pRep->nMaxKey = m.m_nMaxKey;
     pRep->nMinKey = m.m_nMinKey;

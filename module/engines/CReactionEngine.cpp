@@ -421,6 +421,7 @@ int CReactionEngine::LoadSlot() const {
 }
 
 void CReactionEngine::MakeReacDataList() {
+    m_nZeroSupports = 0;
     m_dLegendMax = -DBL_MAX;
     m_dLegendMin = DBL_MAX;
     I_PVXModel* pModel = GetModel();
@@ -472,12 +473,18 @@ void CReactionEngine::MakeReacDataList() {
         if (bResultant) {
             const double c[3] = {m_nComponent == COMP_FXYZ ? r.FX : r.MX, m_nComponent == COMP_FXYZ ? r.FY : r.MY,
                                  m_nComponent == COMP_FXYZ ? r.FZ : r.MZ};
-            if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0) continue;
+            if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0) {
+                ++m_nZeroSupports;
+                continue;
+            }
             run.Add(CalcReacValue(m_nComponent, r), nNode);
             for (double v : c) widenLegend(v);
         } else {
             const double v = CalcReacValue(r);
-            if (v == 0.0) continue;
+            if (v == 0.0) {
+                ++m_nZeroSupports;
+                continue;
+            }
             run.Add(v, nNode);
             widenLegend(v);
         }

@@ -128,6 +128,7 @@ public:
     int m_nAxis1, m_nAxis2;         // axis of a single component (0 x, 1 y, 2 z)
     double m_dMaxValue;             // largest value of the result
     double m_dMinValue;             // smallest value of the result
+    int m_nZeroSupports = 0;        // supports whose rows the last build left out: the component 0
     double m_dReacAdjustFactor;     // arrow length per unit reaction, world units
     double m_dRContrAdjustFactor;   // contour scale per unit pressure
     double m_dArrowScale;           // the user's arrow size factor

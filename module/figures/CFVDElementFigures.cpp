@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/base/CGeomFunc.h"
 #include "host/base/CMsgDll.h"
 #include "host/check/ICheckToolUtil.h"
 #include "host/db/DBTables.h"
@@ -67,6 +68,8 @@ void CFVDMtsb_ElementForce::DrawFigure() {
     values.Read(db, keys, m_nCurLoadCase, GetDataKind());
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         if (!DrawElement(keys[i], db, values, static_cast<size_t>(i))) break;
+    SetCurrentLayer(FVD_LAYER_TEXT);
+    m_Cells.Draw(m_pDrawing);
     DrawFigureNotes();
 }
 
@@ -106,12 +109,14 @@ BOOL CFVDMtsb_ElementForce::DrawElement(UINT key, CDataBase* db, const CPDDElemV
     CArray<double, double> values, combs;
     if (!elemValues.Get(index, values, combs) || values.GetSize() == 0)
         return TRUE;
-    SetCurrentLayer(FVD_LAYER_TEXT);
     CFVDTextBlock block;
     MakeElementText(GetValueName(), GetDataKind(), values, combs, m_nCurLoadCase, block.m_strText, block.m_Colors);
     T_POINT2D centre;
     double area = 0.0;
-    if (ICheckToolUtil::s_GetPolyCentroid(pts, centre, area)) block.DrawAt(VdGetDrawingHandle(m_pDrawing), centre);
+    T_REGION2D box;
+    // Written with the sheet's other plates, at the height that fits them all.
+    if (ICheckToolUtil::s_GetPolyCentroid(pts, centre, area) && CGeomFunc::GetMBR(pts, box))
+        m_Cells.Add(block, centre, box.x2 - box.x1, box.y2 - box.y1);
     return TRUE;
 }
 

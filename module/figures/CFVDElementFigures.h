@@ -14,6 +14,7 @@
 #pragma once
 
 #include "module/figures/CFVDBase.h"
+#include "module/figures/CFVDTextBlock.h"
 
 class CDataBase;
 class CPDDElemValues;
@@ -42,6 +43,9 @@ public:
     // A plate of the foundation: a slab element held by a member that stands for a foundation
     // member (its model key set).
     static BOOL IsFoundationSlab(CDataBase* db, UINT key);
+
+protected:
+    CFVDCellTexts m_Cells;  // the plates' texts while the sheet draws
 };
 
 class CFVDMtsb_ElementAs : public CFVDMtsb_ElementForce {

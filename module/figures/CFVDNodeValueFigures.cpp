@@ -1,5 +1,6 @@
 #include "module/figures/CFVDNodeValueFigures.h"
 
+#include "host/base/CGeomFunc.h"
 #include "host/base/CMathFunc.h"
 #include "host/base/CMsgDll.h"
 #include "host/check/ICheckToolUtil.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr double kMetresToMm = 1000.0;  // the design tool answers displacements in metres
+constexpr int kUnitPerMetre = 70;       // CFVDRatioStrMaker's unit code of "KN/M"
 
 void DrawClosed(CVdrawUtil* d, const CArray<T_POINT2D>& pts) {
     T_POLYGON2D poly;
@@ -73,7 +75,7 @@ void CFVDELEM_Disp::SetDefaultOptions() { SetPrecisionZero(GetDisplaySettings())
 
 BOOL CFVDMembInfoDrawByNode::GetNodeValue(const CArray<UINT, UINT>& /*nodes*/, UINT object, UINT& key,
                                           double& value) {
-    return IRactFinder::Instance()->GetComBineValue(object, key, value) != 0;
+    return IRactFinder::Instance()->GetMemberComBineValue(object, key, value, &m_bPerLength) != 0;
 }
 
 BOOL CFVDELEM_Ract::GetNodeValue(const CArray<UINT, UINT>& /*nodes*/, UINT object, UINT& key, double& value) {
@@ -110,12 +112,15 @@ void CFVDMembInfoDrawByNode::DrawFigure() {
     }
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         if (!DrawAtNodes(keys[i], db)) break;
+    SetCurrentLayer(FVD_LAYER_TEXT);
+    m_Cells.Draw(m_pDrawing);
     DrawFigureNotes();
 }
 
 BOOL CFVDMembInfoDrawByNode::ObjectValue(const CArray<UINT, UINT>& nodes, UINT object, UINT& key, double& value) {
     value = 0.0;
     key = m_nCurLoadCase;
+    m_bPerLength = FALSE;
     if (nodes.GetSize() == 0) return FALSE;
     return GetNodeValue(nodes, object, key, value);
 }
@@ -127,21 +132,29 @@ double CFVDMembInfoDrawByNode::MemberTextAngle(const CArray<T_POINT2D>& pts) {
     return CMathFunc::GetAngle(a.x, a.y, b.x, b.y, 1);
 }
 
-CString CFVDMembInfoDrawByNode::MakeValueText(double value, UINT comb, UINT loadCase) {
+CString CFVDMembInfoDrawByNode::MakeValueText(double value, UINT comb, UINT loadCase, int unitCode) {
     CString text;
-    CFVDRatioStrMaker(value, CString(), MakeLoadCombLabel(comb, loadCase != 0), 0).MakeStrNoColor(text);
+    CFVDRatioStrMaker(value, CString(), MakeLoadCombLabel(comb, loadCase != 0), unitCode).MakeStrNoColor(text);
     return text;
 }
 
 void CFVDMembInfoDrawByNode::DrawValue(const CArray<T_POINT2D>& pts, double value, UINT comb, BOOL alongMember) {
     SetCurrentLayer(FVD_LAYER_TEXT);
     CFVDTextBlock block;
-    block.m_strText = MakeValueText(value, comb, m_nCurLoadCase);
+    // A line member's value on the area sheet is per metre: it says so.
+    block.m_strText = MakeValueText(value, comb, m_nCurLoadCase, m_bPerLength ? kUnitPerMetre : 0);
     T_POINT2D centre;
     double area = 0.0;
     if (!ICheckToolUtil::s_GetPolyCentroid(pts, centre, area)) return;
-    if (alongMember) block.m_dAngle = MemberTextAngle(pts);
-    block.DrawAt(VdGetDrawingHandle(m_pDrawing), centre);
+    // Along a line member; a member with an area (a raft) keeps its value level, whichever way
+    // round its outline is listed.
+    if (alongMember && !(area > 0.0)) block.m_dAngle = MemberTextAngle(pts);
+    T_REGION2D box;
+    // A plate's value goes with the sheet's other plates, at the height that fits them all.
+    if (WalksElements() && CGeomFunc::GetMBR(pts, box))
+        m_Cells.Add(block, centre, box.x2 - box.x1, box.y2 - box.y1);
+    else
+        block.DrawAt(VdGetDrawingHandle(m_pDrawing), centre);
     ++m_nValues;
 }
 

@@ -2,7 +2,8 @@
 // nodes, written at the outline's centroid (along the member for members).
 //
 //     type  class                    walks   shows                          value
-//     511   CFVDMembInfoDrawByNode   PMEMB   301, 306, 201 sub-kind 2 or 3  combined reaction, kN
+//     511   CFVDMembInfoDrawByNode   PMEMB   301, 306, 201 sub-kind 2 or 3  combined reaction, kN/m2
+//                                                                           (beams kN/m, so written)
 //     264   CFVDBeam_Ract            PMEMB   201 sub-kind 0, no link beam   shared reaction, kN/m
 //     512   CFVDMTSBDesign_Disp      PMEMB   as 511                         largest settlement, mm
 //     265   CFVDBeam_Disp            PMEMB   as 264                         largest settlement, mm
@@ -17,6 +18,7 @@
 
 #include "host/check/IDesignToolUtil.h"
 #include "module/figures/CFVDBase.h"
+#include "module/figures/CFVDTextBlock.h"
 
 class CDataBase;
 struct T_PMEMB_D;
@@ -46,9 +48,9 @@ public:
     // The text angle of a member along its outline: from the first point to the last, turned
     // round when that line does not read forwards; 0 for fewer than two points.
     static double MemberTextAngle(const CArray<T_POINT2D>& pts);
-    // The value text: the number and its combination's label in brackets (none with a load case
-    // chosen).
-    static CString MakeValueText(double value, UINT comb, UINT loadCase);
+    // The value text: the number, the unit of unitCode (CFVDRatioStrMaker::UnitLabel; 0 none)
+    // and its combination's label in brackets (none with a load case chosen).
+    static CString MakeValueText(double value, UINT comb, UINT loadCase, int unitCode = 0);
 
 protected:
     virtual const char* DescriptionKey() const { return "IDS_DESCREPT_UNITAS_AREALOADS"; }
@@ -58,6 +60,8 @@ protected:
     BOOL ObjectValue(const CArray<UINT, UINT>& nodes, UINT object, UINT& key, double& value);
     void DrawValue(const CArray<T_POINT2D>& pts, double value, UINT comb, BOOL alongMember);
     int m_nValues = 0;  // values the last DrawFigure wrote
+    BOOL m_bPerLength = FALSE;  // the last value is per metre of a line member (511: a rib, a beam)
+    CFVDCellTexts m_Cells;      // the plates' values while a sheet that walks them draws
 };
 
 class CFVDBeam_Ract : public CFVDMembInfoDrawByNode {

@@ -10,6 +10,7 @@
 #include "host/db/DBTables.h"
 #include "host/db/ElementDesignTables.h"
 #include "host/db/FoundationTables.h"
+#include "host/db/SlabBandTables.h"
 #include "host/vdraw/VdDrawingHandle.h"
 #include "host/vdraw/VdGeometry.h"
 #include "module/figures/CFVDRatioStrMaker.h"
@@ -114,11 +115,26 @@ void DecimalsZero(sFVDDisplaySettings* s) {
 }  // namespace
 
 namespace {
-// 1: a panel of a slab-band raft (type 2 or 3), 0: of another raft, -1: of no raft.
+constexpr int kBeamSlabRaft = 2;  // MTSB.type: ribs on the grid lines, panels between them
+constexpr int kFlatSlabRaft = 3;
+
+// Whether a slab band (PSBBD) lies in the raft.
+bool RaftHasSlabBands(UINT raft) {
+    CDataBase* db = CFVDBase::GetPostDataBase();
+    if (!db) return false;
+    const auto& bands = db->Table<DBT_PSBBD>();
+    for (UINT k : bands.Keys())
+        if (const T_PSBBD_D* b = bands.Find(k); b && b->raft == raft) return true;
+    return false;
+}
+
+// 1: a panel of a slab-band raft (type 3, or type 2 designed in slab bands), 0: of another raft
+// (a plain raft, a beam-slab raft designed panel by panel between its ribs), -1: of no raft.
 int SlabBandPanel(const T_PDDSLAB_D& rec) {
     if (rec.raft < 1) return -1;
     const int t = RaftType(rec.raft);
-    return t == 2 || t == 3 ? 1 : 0;
+    if (t == kFlatSlabRaft) return 1;
+    return t == kBeamSlabRaft && RaftHasSlabBands(rec.raft) ? 1 : 0;
 }
 }  // namespace
 

@@ -3,9 +3,10 @@
 // by the label of its combination.
 //
 //     type  class                        panels                                   values
-//     510   CFVDMTSBDesign_Force         of a raft of type other than 2, 3        moments
+//     510   CFVDMTSBDesign_Force         of a raft other than a slab-band one     moments
 //     513   CFVDMTSBDesign_As            as 510                                   reinforcement
-//      91   CFVDMTSBDesign_Force_Sbbd    of a slab-band raft (type 2 or 3)        moments
+//      91   CFVDMTSBDesign_Force_Sbbd    of a slab-band raft (type 3, or type 2   moments
+//                                        with slab bands in PSBBD)
 //      92   CFVDMTSBDesign_As_Sbbd       as 91                                    reinforcement
 //     263   CFVDBotSlabDesign_As         raft key 0, no edge on a footing (401)   reinforcement, one per edge
 //     262   CFVDBotSlabDesign_M          as 263                                   moments

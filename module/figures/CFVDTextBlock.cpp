@@ -1,6 +1,7 @@
 #include "module/figures/CFVDTextBlock.h"
 #include "module/figures/FigureTextMove.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/base/CGeomFunc.h"
@@ -13,6 +14,21 @@ constexpr double kLinePitch = 1.1;     // line spacing in text heights
 constexpr double kTurnedPitch = 2.0;   // the same for a spread block turned off the level
 constexpr double kMinTurn = 1.0;       // degrees below which a block is not turned
 constexpr double kMinDrawScale = 1e-6;     // draw scales below this draw nothing
+constexpr double kCharAdvance = 0.6;       // a Latin character's advance in text heights
+constexpr double kBoxFill = 0.85;          // share of a box's height a fitted block may take
+
+// A line's advance in text heights: kCharAdvance per character, 1 per CJK one (UTF-8 of three
+// bytes or more).
+double LineAdvance(const CString& line) {
+    double advance = 0.0;
+    const char* p = line.GetString();
+    for (int i = 0; i < line.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+        advance += c >= 0xE0 ? 1.0 : kCharAdvance;
+    }
+    return advance;
+}
 constexpr double kFarAway = 1e12;      // start distance of the nearest-crossing search
 
 struct AnchorRule {
@@ -72,8 +88,8 @@ CArray<long> CFVDTextBlock::DrawLines(CVdrawUtil* drawing, const T_POINT2D& at, 
     const int n = SplitFigureLines(m_strText, lines);
     const double s = drawing->GetDrawScale();
     if (!(s >= kMinDrawScale)) return ids;
-    // Every line takes the current style's height.
-    const double lineHeight = drawing->GetStyleTextHeight() / s;
+    // Every line takes the block's height, else the current style's.
+    const double lineHeight = (m_dHeight > 0.0 ? m_dHeight : drawing->GetStyleTextHeight()) / s;
     const double turn = m_dAngle + m_dAnchorAngle;
     // Lines of a block standing across the page (not level, nor upside down) read apart only
     // with room between them: a font's cell is about 1.2 heights, so a pitch of 2 keeps more
@@ -100,7 +116,7 @@ CArray<long> CFVDTextBlock::DrawLines(CVdrawUtil* drawing, const T_POINT2D& at, 
     }
     T_POINT2D p = at;
     for (int i = 0; i < n; ++i) {
-        const long id = drawing->DrawText(lines[i], p.x, p.y, m_nVerJust, m_nHorJust, 0.0, 0.0);
+        const long id = drawing->DrawText(lines[i], p.x, p.y, m_nVerJust, m_nHorJust, m_dHeight > 0.0 ? m_dHeight : 0.0, 0.0);
         p.y -= i + 1 < n ? lineHeight * pitch : lineHeight;
         if (id == 0) continue;
         if (std::fabs(turn) >= kMinTurn) drawing->RotateFigure(id, turn, T_POINT2D(pivot.x * s, pivot.y * s), 0);
@@ -108,6 +124,18 @@ CArray<long> CFVDTextBlock::DrawLines(CVdrawUtil* drawing, const T_POINT2D& at, 
         ids.Add(id);
     }
     return ids;
+}
+
+double CFVDTextBlock::FitHeight(const CString& text, double width, double height) {
+    CStringArray lines;
+    const int n = SplitFigureLines(text, lines);
+    double longest = 0.0;  // text heights
+    for (int i = 0; i < n; ++i) longest = std::max(longest, LineAdvance(lines[i]));
+    if (n == 0 || !(longest > 0.0) || !(width > 0.0) || !(height > 0.0)) return 0.0;
+    const double tall = 1.0 + (n - 1) * kLinePitch;  // the block's height in text heights
+    // Across, a character's room besides the line, so that the texts of neighbouring cells
+    // read apart.
+    return std::min(width / (longest + kCharAdvance), kBoxFill * height / tall);
 }
 
 BOOL CFVDTextBlock::GetPolygonAnchor(int rotateOutline, T_POINT2D& at) const {
@@ -150,3 +178,28 @@ CArray<long> CFVDTextBlock::DrawInPolygon(int drawing, int rotateOutline) {
     if (!d || !GetPolygonAnchor(rotateOutline, at)) return CArray<long>();
     return DrawAt(drawing, at);
 }
+
+void CFVDCellTexts::Add(const CFVDTextBlock& block, const T_POINT2D& at, double width, double height) {
+    m_Cells.push_back(Cell{block, at, width, height});
+}
+
+double CFVDCellTexts::Height(const CVdrawUtil& drawing) const {
+    const double style = drawing.GetStyleTextHeight(), s = drawing.GetDrawScale();
+    double h = style;
+    for (const Cell& c : m_Cells)
+        if (const double fit = CFVDTextBlock::FitHeight(c.block.m_strText, c.width * s, c.height * s); fit > 0.0)
+            h = std::min(h, fit);
+    return std::max(h, kFloorShare * style);
+}
+
+void CFVDCellTexts::Draw(CVdrawUtil* drawing) {
+    if (drawing) {
+        const double h = Height(*drawing);
+        for (Cell& c : m_Cells) {
+            c.block.m_dHeight = h;
+            c.block.Draw(drawing, c.at);
+        }
+    }
+    m_Cells.clear();
+}
+

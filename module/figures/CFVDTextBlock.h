@@ -20,6 +20,8 @@
 // Points are model coordinates; angles degrees counter-clockwise; colours COLORREF.
 #pragma once
 
+#include <vector>
+
 #include "host/base/GeomTypes.h"
 #include "host/vdraw/CVdrawUtil.h"
 #include "platform/afx/CArray.h"
@@ -52,6 +54,10 @@ public:
     CArray<long> DrawInPolygon(int drawing, int rotateOutline);
     // The point DrawInPolygon draws at; FALSE when the outline gives none.
     BOOL GetPolygonAnchor(int rotateOutline, T_POINT2D& at) const;
+    // The largest text height at which the lines of text, set as a block draws them, fit in a
+    // box of width x height (all drawing units) with a character's room across and a margin up
+    // and down; 0 for an empty text or box.
+    static double FitHeight(const CString& text, double width, double height);
 
     double m_dAngle = 0.0;             // rotation of the block
     CArray<T_POINT2D> m_Polygon;       // outline of DrawInPolygon
@@ -60,6 +66,7 @@ public:
     int m_nAnchor = 1;                 // anchor kind, see SetAnchor
     CArray<COLORREF> m_Colors;         // colour of line i; further lines keep the layer's
     CString m_strText;                 // the lines, separated by line feeds
+    double m_dHeight = 0.0;            // text height, drawing units; 0: the current style's
     double m_dAnchorAngle = 0.0;       // added to the angle (90 for anchor kinds 6 and 7)
     BOOL m_bSnapToOutline = 0;         // DrawInPolygon moves the anchor onto the outline
     BOOL m_bSpreadTurned = 0;          // a block turned off the level sets its lines 2 apart
@@ -68,3 +75,32 @@ public:
     int m_nOwnerKey = 0;               // key of the element the texts belong to
     int m_nOwnerCategory = -1;         // kind of owner (10: the figure notes)
 };
+
+// The value blocks of one sheet of small cells (a raft's plates), drawn together at one height:
+// the largest at which every block fits its own cell, no higher than the style's and no lower
+// than kFloorShare of it, so that small plates keep readable numbers that stay apart.
+//
+//     CFVDCellTexts cells;
+//     cells.Add(block, centre, 0.5, 0.5);   // a 0.5 m plate, model units
+//     cells.Draw(drawing);
+
+class CFVDCellTexts {
+public:
+    static constexpr double kFloorShare = 0.25;  // the least height, a share of the style's
+
+    // A block to draw centred on at, in a cell width x height (model units).
+    void Add(const CFVDTextBlock& block, const T_POINT2D& at, double width, double height);
+    // The sheet's height for the cells added (drawing units; the style's with none).
+    double Height(const CVdrawUtil& drawing) const;
+    // Draws every block at Height and forgets them.
+    void Draw(CVdrawUtil* drawing);
+
+private:
+    struct Cell {
+        CFVDTextBlock block;
+        T_POINT2D at;
+        double width, height;
+    };
+    std::vector<Cell> m_Cells;
+};
+

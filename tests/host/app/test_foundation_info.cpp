@@ -168,6 +168,85 @@ TEST(FoundationInfo, RaftExampleSheetsShowItsValues) {
     EXPECT_NE(info.out.find("\nSettlement points: 4\nSettlement groups: 1: SETTLE\n"), std::string::npos) << info.out;
 }
 
+// The texts of layer L50 of a DXF with their height (group 40) and angle (group 50, degrees).
+struct DxfText {
+    std::string text;
+    double height = 0.0, angle = 0.0;
+};
+std::vector<DxfText> TextEntitiesOfLayer50(const std::string& path) {
+    std::ifstream f(path);
+    std::vector<DxfText> texts;
+    std::string code, value, type, layer;
+    DxfText t;
+    auto flush = [&] {
+        if (type == "TEXT" && layer == "L50") texts.push_back(t);
+    };
+    while (std::getline(f, code) && std::getline(f, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int c = std::atoi(code.c_str());
+        if (c == 0) flush(), type = value, layer.clear(), t = DxfText{};
+        if (c == 8) layer = value;
+        if (c == 1) t.text = value;
+        if (c == 40) t.height = std::atof(value.c_str());
+        if (c == 50) t.angle = std::atof(value.c_str());
+    }
+    flush();
+    return texts;
+}
+
+// The documentation's beam-slab raft (type 2; plates 1 and 301 besides members 1 and 301; ribs
+// and a link beam of sub-kind 3) under group 101: 511, 510 and 513 write exactly the numbers its
+// script works out by closed forms (--expect), the ribs' and the link beam's with their unit
+// (13 of them), the raft's level though its outline runs anticlockwise; 524's values fit across
+// their 0.5 m plates (0.6 of a height per character) at no less than a quarter of 0.25.
+TEST(FoundationInfo, BeamSlabRaftSheetsShowItsValues) {
+    const std::string path = hostrun::kTmp + "/beam_slab_raft_" + hostrun::kPid + ".pvxdb",
+                      dxf = hostrun::kTmp + "/slab_" + hostrun::kPid + ".dxf",
+                      script = "/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/beam_slab_raft.py' ";
+    ASSERT_EQ(RunShellCommand(script + "'" + path + "'").code, 0);
+    const struct Row {
+        int sheet;
+        size_t perMetre;  // values written with "KN/M"
+    } rows[] = {{511, 13}, {510, 0}, {513, 0}, {524, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.sheet);
+        const ShellRun run = RunShellCommand("'" + hostrun::kHost + "' --quiet --db '" + path + "' figure " +
+                                             std::to_string(r.sheet) + " --load 101 --out '" + dxf + "'");
+        ASSERT_EQ(run.code, 0) << run.out;
+        std::vector<std::string> numbers;
+        size_t perMetre = 0;
+        for (const DxfText& t : TextEntitiesOfLayer50(dxf)) {
+            std::string text = t.text;
+            if (const size_t unit = text.find("KN/M"); unit != std::string::npos) text.erase(unit), ++perMetre;
+            std::stringstream parts(text);
+            std::vector<std::string> values;
+            for (std::string v; std::getline(parts, v, '/');) values.push_back(v);
+            char* end = nullptr;
+            if (values.empty() || (std::strtod(values[0].c_str(), &end), *end != '\0') || end == values[0].c_str()) continue;
+            numbers.insert(numbers.end(), values.begin(), values.end());
+            if (r.sheet == 524) {
+                EXPECT_LE(0.6 * t.height * text.size(), 0.5) << text;
+                EXPECT_GE(t.height, 0.0625) << text;
+            } else if (text == "144") {
+                EXPECT_EQ(t.angle, 0.0);  // the raft's: 1.35 x 15,312.5 kN / 144 m2
+            }
+        }
+        EXPECT_EQ(perMetre, r.perMetre);
+        if (r.sheet == 524) {
+            EXPECT_EQ(numbers.size(), 576u);
+            continue;
+        }
+        std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.sheet)).out);
+        std::vector<std::string> want;
+        for (std::string v; std::getline(expected, v);) want.push_back(v);
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(numbers, want);
+    }
+    std::remove(dxf.c_str());
+    std::remove(path.c_str());
+}
+
 // The documentation's beam grid (2 x 1 bays, a link beam) drawn as its user draws it: 264 writes
 // each grade beam's share of the springs, 205.71 kN/m under 101 (1.3 x 4800 + 1.5 x 1600 kN over
 // 42 m), the link beam on neither 264 nor 265; 266 writes every span's three values (the first

@@ -247,6 +247,17 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "293.541 at node 288", false},
         {"WX at storey 0: the tips carry it", "render --mode 0 --load WX --component FX --storey 0", "bmp", 1,
          "their FX: max -6.48 at node 282, min -6.48 at node 282, which carry it: without --storey", false},
+        // WX has REAC rows with FZ 0 at every support, and no support has moments: said so, not "no
+        // results", and nothing below "carries it".
+        {"WX FZ at storey 0: no support has it", "render --mode 0 --load WX --component FZ --storey 0", "bmp", 1,
+         "none of the 2 supports drawn has FZ under \"WX\" (their reactions there are 0 in it)\n", false},
+        {"WX FZ: no support has it", "render --mode 0 --load WX --component FZ", "bmp", 1,
+         "none of the 22 supports drawn has FZ under \"WX\"", false},
+        {"MXYZ: no support has it", "render --mode 0 --load DL --component MXYZ", "bmp", 1,
+         "none of the 252 supports drawn has MXYZ under \"DL\"", false},
+        // The smallest resultant, read from REAC with SQLite: node 221, FX = FY = 0, FZ 15.5087 kN.
+        {"FXYZ extremes are the resultants'", "render --mode 0 --load DL --component FXYZ", "bmp", 0,
+         "min 15.509 (15.508664504379695) at node 221", false},
         // The frame force extremes leave out the piles' (DL N down to -293.541 in member 352).
         {"mode 7 names the piles", "render --mode 7 --load DL --component N", "bmp", 0,
          "leave out 20 piles (type 403) and 1 tie (type 200), drawn without a diagram; their N: max 0 at member 412, "

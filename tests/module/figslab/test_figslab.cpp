@@ -16,6 +16,7 @@
 #include "host/db/ElementDesignTables.h"
 #include "host/db/FoundationRecords.h"
 #include "host/db/PostDBBuilder.h"
+#include "host/db/SlabBandRecords.h"
 #include "host/vdraw/CVdrawUtil.h"
 #include "module/figures/CFVDElementFigures.h"
 #include "module/figures/CFVDNodeValueFigures.h"
@@ -416,8 +417,9 @@ protected:
 };
 
 // Displacements in millimetres with no decimals (12.3 mm = 0.0123 m -> "12"), reactions as the
-// pressure under the raft and the line load along the beam; the plate's text is not turned, the
-// members' run along them (upwards: 90 degrees).
+// pressure under the raft and the line load along the beam; the texts of the plate and of the raft
+// (an area, whichever way its outline runs) are level, the beams' run along them (upwards: 90
+// degrees).
 TEST_F(NodeValueTest, DisplacementsInMillimetres) {
     struct Row {
         const char* cls;
@@ -426,10 +428,10 @@ TEST_F(NodeValueTest, DisplacementsInMillimetres) {
         size_t outlines;
     } rows[] = {
         {"CFVDELEM_Disp", "12", 0.0, 1},
-        {"CFVDMTSBDesign_Disp", "12", 90.0, 1},  // the raft member: its outline runs (0,0) .. (0,2)
+        {"CFVDMTSBDesign_Disp", "12", 0.0, 1},  // the raft member: its outline runs (0,0) .. (0,2)
         {"CFVDBeam_Disp", "-4", 90.0, 1},
         // Pressures: 60 kN over the raft's 3 x 2 m, 12 kN along the beam's 4 m.
-        {"CFVDMembInfoDrawByNode", "10", 90.0, 1},
+        {"CFVDMembInfoDrawByNode", "10", 0.0, 1},
         {"CFVDBeam_Ract", "3", 90.0, 1},
     };
     for (const Row& r : rows) {
@@ -558,9 +560,14 @@ protected:
     void SetUp() override {
         PostDBBuilder b;
         AddGroups(b);
-        // Rafts 10 (type 1) and 11 (slab band, type 2); footing 20 on point 5 at (6, 0).
+        // Rafts 10 (type 1), 11 (type 2 with a slab band in it) and 12 (type 2, a beam-slab raft
+        // without bands); footing 20 on point 5 at (6, 0).
         b.Add<DBT_MTSB>(10, T_MTSB_D{1, 0, 1.0});
         b.Add<DBT_MTSB>(11, T_MTSB_D{2, 10, 1.0});
+        b.Add<DBT_MTSB>(12, T_MTSB_D{2, 0, 1.0});
+        T_PSBBD_D band;
+        band.raft = 11;
+        b.Add<DBT_PSBBD>(1, band);
         b.Add<DBT_MEMB>(10, Memb(MEMB_RAFT, {1, 2, 3, 4}));
         b.Add<DBT_MEMB>(11, Memb(MEMB_RAFT, {1, 2, 3, 4}));
         b.Add<DBT_MEMB>(20, Memb(MEMB_FOOTING, {5}));
@@ -590,11 +597,13 @@ protected:
         add(4, 0, {2, 5, 6, 3});
         add(5, 10, {1, 99, 3, 4});
         add(6, 10, {1, 2, 3, 4});
+        add(7, 12, {1, 2, 3, 4});
         Install(b);
     }
 };
 
-// Which sheet writes which panel: raft type 2 only the slab-band sheets, raft key 0 only the
+// Which sheet writes which panel: raft type 2 with a band only the slab-band sheets, without one
+// only the raft sheets (panel 7), raft key 0 only the
 // bottom-slab sheets, split by a footing on an edge; panel 5 (no outline) is left out and the
 // sheet goes on to panel 6.
 TEST_F(SlabSheetTest, PanelsPerSheet) {
@@ -603,7 +612,7 @@ TEST_F(SlabSheetTest, PanelsPerSheet) {
         size_t outlines;
         size_t texts;  // two direction texts and four edges
     } rows[] = {
-        {"CFVDMTSBDesign_Force", 2, 12},      {"CFVDMTSBDesign_As", 2, 12},   {"CFVDMTSBDesign_Force_Sbbd", 1, 6},
+        {"CFVDMTSBDesign_Force", 3, 18},      {"CFVDMTSBDesign_As", 3, 18},   {"CFVDMTSBDesign_Force_Sbbd", 1, 6},
         {"CFVDMTSBDesign_As_Sbbd", 1, 6},     {"CFVDBotSlabDesign_As", 1, 6}, {"CFVDBotSlabDesign_M", 1, 6},
         {"CFVDBotSlabDesignIso_As", 1, 6},    {"CFVDBotSlabDesignIso_M", 1, 6},
     };
