@@ -302,9 +302,11 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         // A wall panel's story shear stood at its edge, on the column's value there.
         {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
          "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
-        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them.
+        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them,
+        // those crossing each other too: at 4096x3072 265 pairs still cross (text_measure.py).
         {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
-         "; 2545 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
+         "; 4095 pairs of its 666 texts stand over each other or run together at 1024x768; 40 pairs are written at one "
+         "point or on their node's marker; no size up to 4096 pixels parts them",
          false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
