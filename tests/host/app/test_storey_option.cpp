@@ -177,10 +177,9 @@ int NumbersWithoutHalo(const std::string& emf) {
         if (i32(i) == 86 || i32(i) == 3) sinceFill = 0, std::memcpy(fill, b.data() + i + 8, 16);
         if (i32(i) != 84) continue;
         const std::string s = b.substr(i + i32(i + 48), 2 * i32(i + 44));
-        const double cx = 0.5 * (fill[0] + fill[2]), cy = 0.5 * (fill[1] + fill[3]);
-        const bool inside = cx >= i32(i + 8) && cx <= i32(i + 16) && cy >= i32(i + 12) && cy <= i32(i + 20);
+        const double cx = 0.5 * (fill[0] + fill[2]), cy = 0.5 * (fill[1] + fill[3]);  // in the text's bounds
         missing += s.find_first_of("0123456789") != std::string::npos && i32(i + 36) < 0.8 * i32(16) &&
-                   (sinceFill > 6 || !inside);
+                   (sinceFill > 6 || cx < i32(i + 8) || cx > i32(i + 16) || cy < i32(i + 12) || cy > i32(i + 20));
     }
     return missing;
 }

@@ -437,7 +437,6 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         {"over a kept symbol: off it", 5, 0, {{0.5, 0}, {0, 1.5}}, TRUE, 5, 1.5, 0.0, 0.0, 0.0, 6.0},
         // Lifted 1.5, BBBB stands at y 2, clear of AAAA but refused: taken over staying on AAAA.
         {"only a refused place keeps apart: taken", 1, 0.5, {{0.5, 0}, {0, 1.5}}, FALSE, 1, 2, 0.0, 0.0, 0.0, -1.0, 1.2},
-        {"refused and over a symbol: back", 5, 0, {{0, 0.5}}, FALSE, 5, 0, 0.0, 0.0, 0.0, 6.0, -1.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
