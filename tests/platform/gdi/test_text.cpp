@@ -248,12 +248,7 @@ TEST(RasterText, HaloKnocksOutLinesUnderTheTextAndKeepsItLegible) {
     const COLORREF kLine = RGB(255, 0, 0);
     // A text at (60, 60) left-top, a line through its middle (across its line when turned 90: it
     // then reads up, its cell right of x 60); halo, text colour and what stays of the line there.
-    struct Row {
-        const char* label;
-        int escapement;
-        COLORREF halo, text;
-        bool knockedOut;
-    } rows[] = {{"no halo: the line stays under the digits", 0, CLR_INVALID, kBlack, false},
+    struct Row { const char* label; int escapement; COLORREF halo, text; bool knockedOut; } rows[] = {{"no halo: the line stays under the digits", 0, CLR_INVALID, kBlack, false},
                 {"white halo, black text", 0, kWhite, kBlack, true},
                 {"white text on its white halo turns dark", 0, kWhite, kWhite, true},
                 {"yellow text on a white halo darkens", 0, kWhite, RGB(255, 255, 0), true},
