@@ -451,9 +451,7 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         }
         CArray<long> ids;
         ids.Add(d.DrawText("BBBB", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
-        const auto refuse = [&r](const CVdrawUtil& dr, const CArray<long>& texts) {
-            return dr.GetFigure(texts[0])->m_points[0].y > r.refuseAbove;
-        };
+        const auto refuse = [&r](const CVdrawUtil& dr, const CArray<long>& t) { return dr.GetFigure(t[0])->m_points[0].y > r.refuseAbove; };
         EXPECT_EQ(room.Place(d, ids, r.offsets, refuse), r.clear);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].x, r.endX, 1e-12);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].y, r.endY, 1e-12);
