@@ -18,6 +18,7 @@
 #include "host/base/CZELF_DBLineObjData.h"
 #include "host/base/PVXHostFigureDraw.h"
 #include "host/base/PVXHostFigurePanel.h"
+#include "host/base/PVXHostResult.h"
 #include "host/check/CModelingMethod.h"
 #include "host/check/ICheckToolUtil.h"
 #include "host/cmd/CDBCommand.h"
@@ -335,6 +336,20 @@ int RunContourDialog(const FigureDrawArgs& a, CWnd* panel) {
     return status;
 }
 
+// Texts of the sheet that stand over each other or run together, measured in a picture of the
+// figure's size as render measures its view's (all but one pair per 50 texts stand apart, or the
+// count); a sheet's texts grow with its picture, so no other size parts them.
+std::string CrowdingNote(const FigureDrawArgs& a) {
+    auto measure = a.loader ? reinterpret_cast<PFN_PVXHOST_MEASURE_FIGURE_TEXTS>(
+                                  a.loader->GetSymbol(PVXHOST_MEASURE_FIGURE_TEXTS))
+                            : nullptr;
+    PVXHostTextFit fit{};
+    if (!measure || !measure(a.width, a.height, &fit) || fit.nCrowded <= fit.nTexts / 50) return "";
+    std::string note = "; " + CrowdedPairs(fit.nCrowded, fit.nTexts) + " (at any size: its texts grow with it)";
+    if (fit.nOnSymbols > 0) note += " (" + std::to_string(fit.nOnSymbols) + " of them numbers on a marker)";
+    return note;
+}
+
 // What was written: the file, the figures, the load case, what the drawing holds.
 void ReportWritten(const FigureDrawArgs& a, CVdView* view) {
     std::string figures;
@@ -354,9 +369,9 @@ void ReportWritten(const FigureDrawArgs& a, CVdView* view) {
     const std::string size = ext == "bmp" || ext == "emf" ? std::to_string(a.width) + "x" + std::to_string(a.height) + ", " : "";
     UINT key = 0;
     const std::string member = !a.member.empty() && HostParseKey(a.member, key) ? "; zoomed to " + DescribeMember(key) : "";
-    std::printf("Wrote %s: %sfigure%s %s; %s%s; %zu texts, %zu lines and outlines%s\n", a.out.c_str(), size.c_str(),
+    std::printf("Wrote %s: %sfigure%s %s; %s%s; %zu texts, %zu lines and outlines%s%s\n", a.out.c_str(), size.c_str(),
                 a.types.size() > 1 ? "s" : "", figures.c_str(), load.c_str(), member.c_str(), texts, others,
-                a.save && !a.moves.empty() ? "; the moved texts saved in the project" : "");
+                a.save && !a.moves.empty() ? "; the moved texts saved in the project" : "", CrowdingNote(a).c_str());
 }
 
 // Rows of the table of that name; 0 without a database or for another name.

@@ -775,3 +775,8 @@ int CHostOutputFile::Commit(long width, long height) {
     }
     return 0;
 }
+
+std::string CrowdedPairs(long long n, long long texts) {
+    return std::to_string(n) + (n == 1 ? " pair" : " pairs") + " of its " + std::to_string(texts) +
+           (n == 1 ? " texts stands over each other or runs together" : " texts stand over each other or run together");
+}

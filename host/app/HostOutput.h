@@ -89,6 +89,10 @@ private:
 // The extension of path in lower case ("bmp"); "" when its name has none.
 std::string OutputExtension(const std::string& path);
 
+// "N pairs of its T texts stand over each other or run together", one pair in the singular: the
+// crowding the Wrote lines of render, export, show, design and figure report.
+std::string CrowdedPairs(long long n, long long texts);
+
 // 0 when path ends in .<ext> of the format (any case); otherwise the exit status after a
 // message naming both the format written and the one the name says.
 int CheckOutputName(const std::string& path, CHostOutputFile::EFormat format);

@@ -177,16 +177,6 @@ void CHostResultView::FitResultTexts(CHostViewRequest& request) {
     if (MeasureResultTexts(f, request.bMetafile)) SizeForTexts(request, f);
 }
 
-namespace {
-
-// "N pairs of its T texts stand over each other or run together", one pair in the singular.
-std::string CrowdedPairs(long long n, long long texts) {
-    return std::to_string(n) + (n == 1 ? " pair" : " pairs") + " of its " + std::to_string(texts) +
-           (n == 1 ? " texts stands over each other or runs together" : " texts stand over each other or run together");
-}
-
-}  // namespace
-
 void CHostResultView::SizeForTexts(CHostViewRequest& request, PVXHostTextFit f) {
     const PVXHostTextFit first = f;
     const long w0 = request.nWidth, h0 = request.nHeight;

@@ -9,6 +9,9 @@
 
 #define PVXHOST_FIGURE_DISPLAY "PVXHost_FigureDisplay"
 #define PVXHOST_FIGURE_OWN_COUNT "PVXHost_FigureOwnCount"
+#define PVXHOST_MEASURE_FIGURE_TEXTS "PVXHost_MeasureFigureTexts"
+
+struct PVXHostTextFit;
 
 extern "C" {
 // Selects the figure (the first type that is not a base map, else the last type) and draws the
@@ -18,4 +21,8 @@ typedef int (*PFN_PVXHOST_FIGURE_DISPLAY)(const int* types, int n);
 // Entities the figure of that type drew of its own in the last drawing (its notes block not
 // counted: base maps drawn under it neither); -1 when it was not drawn.
 typedef int (*PFN_PVXHOST_FIGURE_OWN_COUNT)(int type);
+// How crowded the texts of the figure view's drawing stand in a picture of width x height pixels,
+// measured as the result view's (nTexts, nCrowded; nApartWidth 0: no size of a sheet parts them).
+// 0 without a figure view or with an empty size.
+typedef int (*PFN_PVXHOST_MEASURE_FIGURE_TEXTS)(int width, int height, PVXHostTextFit* pFit);
 }

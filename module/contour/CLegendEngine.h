@@ -26,6 +26,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/afxtypes.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/TextContrast.h"
 #include "platform/gdi/afxgdi.h"
 
 struct tm;
@@ -298,10 +299,6 @@ CString LegendNumberText(int bAuto, int nDecimals, double dValue, LPCTSTR pszExp
 // the values of a listing start a character beyond it, so none reads as one word with its label.
 int LegendLabelsEnd(CDC* pDC, int x, int nMinEnd, std::initializer_list<LPCTSTR> labels);
 
-// The colour nearest to cr that reads at a contrast of at least 4.5 (the ratio of relative
-// luminances plus 0.05) on both backgrounds: cr itself when it does, else cr moved towards white
-// or black, whichever needs the smaller step; black or white when neither step reaches 4.5.
-COLORREF LegibleTextColor(COLORREF cr, COLORREF back1, COLORREF back2);
 
 // Fills lf with the fields every legend font shares (normal weight, charset 1, default quality)
 // and the given cell height, width and face; the face is cut to fit lfFaceName.

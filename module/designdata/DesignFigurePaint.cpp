@@ -24,6 +24,8 @@ constexpr double kApartGap = CPVXLabelSpacer::kApart;
 constexpr double kMaxGrowth = 16.0;    // beyond this a larger picture is no answer
 constexpr double kGrowthSlack = 1.03;  // the fit's own margins and rounding of a grown picture
 constexpr double kHalfScale = 0.5;     // the second look at the texts, to see them move
+constexpr double kCrossTurn = 30.0;    // degrees between two texts' directions: one crosses the other
+constexpr double kCrossShare = 0.5;    // of the smaller height's square two crossing texts may share
 
 // Pixel box of a recorded text about its reference point (x, y).
 void TextBox(const GdiRecord& r, double& left, double& top, double& right, double& bottom) {
@@ -320,44 +322,39 @@ void FitDesignFigureTexts(I_PVXModel& m, PVXHostTextFit& fit, const std::functio
     }, fit, legend);
 }
 
-ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(CDC*)>& paint,
-                                         const std::function<void(CDC*)>& legend) {
-    ViewTextCrowding out;
-    if (!m.m_pPVXCtrl) return out;
-    struct Box {
-        double l, t, r, b;          // the turned text's envelope, to find its neighbours
-        double vx = 0.0, vy = 0.0;  // how far its centre moves as the scale grows by one
-        TurnedText turned;
-        int level = 0;              // of the texts reading in one direction
-        bool number = false;        // holds a digit: a number a symbol may hide
-    };
-    // The texts as drawn, and again at half the scale: from the two the move of every centre
-    // with the scale, whatever offset in pixels its writer gave it.
-    std::vector<Box> boxes[2];
-    std::vector<Polygon2> symbols[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        GViewCamera& cam = m.m_pPVXCtrl->GetCamera();
-        const GViewCamera kept = cam;
-        if (pass == 1) cam.Zoom(kHalfScale);
-        CRecordDC dc;
-        const int created = CreatePictureDC(dc, m);
-        if (created) dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
-        const int painted = created && paint(&dc);
-        if (painted && legend) legend(&dc);
-        cam = kept;
-        if (!painted) return out;
-        symbols[pass] = MarkerShapes(dc);
-        for (const GdiRecord* r : TextRecords(dc)) {
-            // Blanks alone show nothing to read.
-            if (r->text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) continue;
-            Box x;
-            x.turned = TurnedTextOf(*r);
-            x.number = r->text.find_first_of("0123456789") != std::string::npos;
-            x.l = *std::min_element(x.turned.px, x.turned.px + 4), x.r = *std::max_element(x.turned.px, x.turned.px + 4);
-            x.t = *std::min_element(x.turned.py, x.turned.py + 4), x.b = *std::max_element(x.turned.py, x.turned.py + 4);
-            boxes[pass].push_back(x);
-        }
+namespace {
+
+// A recorded text as the crowding measure reads it.
+struct CrowdBox {
+    double l, t, r, b;          // the turned text's envelope, to find its neighbours
+    double vx = 0.0, vy = 0.0;  // how far its centre moves as the scale grows by one
+    TurnedText turned;
+    int level = 0;              // of the texts reading in one direction
+    bool number = false;        // holds a digit: a number a symbol may hide
+};
+
+// The texts (without those of blanks alone) and marker shapes one paint recorded.
+void RecordedTexts(const CRecordDC& dc, std::vector<CrowdBox>& boxes, std::vector<Polygon2>& symbols) {
+    symbols = MarkerShapes(dc);
+    for (const GdiRecord* r : TextRecords(dc)) {
+        // Blanks alone show nothing to read.
+        if (r->text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) continue;
+        CrowdBox x;
+        x.turned = TurnedTextOf(*r);
+        x.number = r->text.find_first_of("0123456789") != std::string::npos;
+        x.l = *std::min_element(x.turned.px, x.turned.px + 4), x.r = *std::max_element(x.turned.px, x.turned.px + 4);
+        x.t = *std::min_element(x.turned.py, x.turned.py + 4), x.b = *std::max_element(x.turned.py, x.turned.py + 4);
+        boxes.push_back(x);
     }
+}
+
+// The crowding of the texts of a picture as drawn (boxes[0], symbols[0]) and drawn again at
+// kHalfScale (boxes[1], symbols[1]: the same texts in the same order where the scale moves them;
+// a copy of the first where nothing moves). largest: the largest marker, pixels.
+ViewTextCrowding CrowdingOf(const std::vector<CrowdBox> (&boxes)[2], const std::vector<Polygon2> (&symbols)[2],
+                            double largest) {
+    ViewTextCrowding out;
+    using Box = CrowdBox;
     std::vector<Box> texts;
     const bool bMoves = boxes[0].size() == boxes[1].size();
     for (size_t i = 0; i < boxes[0].size(); ++i) {
@@ -415,7 +412,8 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const long long ra = row(a), rb = row(b);
         return ra != rb ? ra < rb : a.l < b.l;
     });
-    // A pair crowds when their turned boxes share more than a quarter of the smaller one, or when
+    // A pair crowds when their turned boxes share more than a quarter of the smaller one (crossing
+    // texts, more than kCrossShare of the smaller height's square), or when
     // they read in one direction (within 3 degrees) and stand on one line of it (sharing more than
     // half the smaller height across it) less than kApartGap heights apart along it. Its factor is
     // the growth of the scale that sets them apart across or along that line (kApartGap heights
@@ -432,7 +430,12 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
         const double reach = kApartGap * (std::max(ta.h, tb.h) + slack);
         if (std::max(a.l, b.l) >= std::min(a.r, b.r) + reach || std::max(a.t, b.t) >= std::min(a.b, b.b) + reach) return;
         const double h = std::min(ta.h, tb.h);
-        const bool overlap = SharedArea(Corners(ta), Corners(tb)) > 0.25 * std::min(ta.len * ta.h, tb.len * tb.h);
+        const double shared = SharedArea(Corners(ta), Corners(tb));
+        // Texts crossing each other hide each other's glyphs where they share half a glyph's
+        // square, however long they are.
+        const double turn = std::fabs(ta.deg - tb.deg);
+        const bool crossing = std::min(turn, 180.0 - turn) > kCrossTurn && shared > kCrossShare * h * h;
+        const bool overlap = crossing || shared > 0.25 * std::min(ta.len * ta.h, tb.len * tb.h);
         bool oneLine = false;
         if (!overlap && a.level == b.level) {
             double p[4], q[4];
@@ -495,9 +498,6 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
     };
     const std::vector<Polygon2>& marks = symbols[0];
     const bool bMarksMove = marks.size() == symbols[1].size();
-    // A marker grows with the picture: any up to a tenth of the picture's shorter side is one.
-    const CRect client = m.m_pPVXCtrl->GetClientRect();
-    const double largest = 0.1 * std::min(client.Width(), client.Height());
     std::vector<Bounds> markBounds(marks.size());
     for (size_t i = 0; i < marks.size(); ++i) {
         const Bounds q = markBounds[i] = bounds(marks[i]);
@@ -547,6 +547,49 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(
     const size_t allowed = texts.size() / 50;
     if (factors.size() - never > allowed) out.dScale = std::max(1.0, factors[never + allowed] * kGrowthSlack);
     return out;
+}
+
+}  // namespace
+
+ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& m, const std::function<int(CDC*)>& paint,
+                                         const std::function<void(CDC*)>& legend) {
+    if (!m.m_pPVXCtrl) return ViewTextCrowding{};
+    // The texts as drawn, and again at half the scale: from the two the move of every centre
+    // with the scale, whatever offset in pixels its writer gave it.
+    std::vector<CrowdBox> boxes[2];
+    std::vector<Polygon2> symbols[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        GViewCamera& cam = m.m_pPVXCtrl->GetCamera();
+        const GViewCamera kept = cam;
+        if (pass == 1) cam.Zoom(kHalfScale);
+        CRecordDC dc;
+        const int created = CreatePictureDC(dc, m);
+        if (created) dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
+        const int painted = created && paint(&dc);
+        if (painted && legend) legend(&dc);
+        cam = kept;
+        if (!painted) return ViewTextCrowding{};
+        RecordedTexts(dc, boxes[pass], symbols[pass]);
+    }
+    // A marker grows with the picture: any up to a tenth of the picture's shorter side is one.
+    const CRect client = m.m_pPVXCtrl->GetClientRect();
+    return CrowdingOf(boxes, symbols, 0.1 * std::min(client.Width(), client.Height()));
+}
+
+ViewTextCrowding MeasurePictureTextCrowding(const std::function<int(CDC*)>& paint, int width, int height) {
+    std::vector<CrowdBox> boxes[2];
+    std::vector<Polygon2> symbols[2];
+    CRecordDC dc;
+    if (width <= 0 || height <= 0 || !dc.Create()) return ViewTextCrowding{};
+    dc.SetDeviceCaps(HORZRES, width);
+    dc.SetDeviceCaps(VERTRES, height);
+    dc.KeepTextsAndFills(kMarkerFill, kMarkerTolerance);
+    if (!paint(&dc)) return ViewTextCrowding{};
+    RecordedTexts(dc, boxes[0], symbols[0]);
+    // Nothing moves with a scale here: every crowded pair stays so.
+    boxes[1] = boxes[0];
+    symbols[1] = symbols[0];
+    return CrowdingOf(boxes, symbols, 0.1 * std::min(width, height));
 }
 
 void FitAndMeasureViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit,

@@ -46,6 +46,10 @@ struct ViewTextCrowding {
 ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& model, const std::function<int(CDC*)>& paint,
                                          const std::function<void(CDC*)>& legend = {});
 
+// The same measure of a picture of width x height pixels that paint draws once (a figure sheet):
+// nothing moves with a scale, so every crowded pair counts as one no size sets apart.
+ViewTextCrowding MeasurePictureTextCrowding(const std::function<int(CDC*)>& paint, int width, int height);
+
 // FitViewTexts, then MeasureViewTextCrowding, with the picture size at which crowded texts
 // stand apart (the legend's margin kept); the legend is measured, not fitted.
 void FitAndMeasureViewTexts(I_PVXModel& model, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit,

@@ -237,6 +237,9 @@ void CFVDSlabForceDrawBase::PlaceClear(const CArray<long>& ids, double ux, doubl
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
         return std::fabs(a.along) + a.across < std::fabs(b.along) + b.across;
     });
+    // Where no place inside keeps clear of the texts there (a panel smaller than its texts, with
+    // piles at its corners), the same places outside its edge, after all of them.
+    for (size_t i = 0, n = rows > 1 ? steps.size() : 0; i < n; ++i) steps.push_back({steps[i].along, -1.1 * h - steps[i].across});
     std::vector<T_POINT2D> offsets;
     for (const Step& t : steps) offsets.emplace_back(t.along * ux + t.across * nx, t.along * uy + t.across * ny);
     m_pTextRoom->Place(*m_pDrawing, ids, offsets, refuse);
@@ -426,8 +429,14 @@ void CFVDSlabForceDrawBase::DrawEdgeTexts(const CArray<T_POINT2D>& vertices, con
         const double inward = block.m_nVerJust == 8 ? 1.0 : -1.0;
         const CArray<long> ids = block.DrawAt(VdGetDrawingHandle(m_pDrawing), T_POINT2D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y)));
         // Its middle keeps a sixth of its edge from the edge's ends, so that it reads as that edge's.
-        const double reach = std::fmin(kSlideReach * LineHeight(*m_pDrawing, ids), std::hypot(b.x - a.x, b.y - a.y) / 3.0);
+        const double h = LineHeight(*m_pDrawing, ids), edge = std::hypot(b.x - a.x, b.y - a.y);
+        const double reach = std::fmin(kSlideReach * h, edge / 3.0);
+        // A text longer than its edge reaches into the next panels wherever it stands: only the
+        // texts there decide its place, so that it never crosses the panel's other edge texts.
+        const bool bOverhangs = vd::EstimateTextWidth(block.m_strText.GetString(), h) > edge;
         PlaceClear(ids, std::cos(rad), std::sin(rad), -std::sin(rad) * inward, std::cos(rad) * inward, reach,
-                   [this](const CVdrawUtil& d, const CArray<long>& texts) { return CoversNeighbour(d, texts); });
+                   [this, bOverhangs](const CVdrawUtil& d, const CArray<long>& texts) {
+                       return !bOverhangs && CoversNeighbour(d, texts);
+                   });
     }
 }

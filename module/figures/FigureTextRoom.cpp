@@ -237,9 +237,16 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
         moved = p;
     };
+    // Where even so their boxes would meet another text's: the first place only refuse refuses
+    // (over no symbol) that keeps their boxes apart, since two texts over each other read as
+    // neither.
+    int apart = -2;
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
-        if (refused()) continue;
+        if (refused()) {
+            if (apart == -2 && !CoversSymbol(d, ids) && !Clashes(d, ids, false)) apart = static_cast<int>(k);
+            continue;
+        }
         clear = !Clashes(d, ids);
         if (!clear && bLine && !Clashes(d, ids, false)) {
             const long long n = cost(fewest);
@@ -250,7 +257,11 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
             if (n < spareClashes) spare = static_cast<int>(k), spareClashes = n;
         }
     }
-    if (!clear) moveTo(best >= 0 ? offsets[best] : best == -2 && spare >= 0 ? offsets[spare] : T_POINT2D(0.0, 0.0));
+    if (!clear)
+        moveTo(best >= 0 ? offsets[best]
+               : best == -2 && apart >= 0 ? offsets[apart]
+               : best == -2 && spare >= 0 ? offsets[spare]
+                                          : T_POINT2D(0.0, 0.0));
     Add(d, ids);
     return clear;
 }

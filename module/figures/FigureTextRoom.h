@@ -44,8 +44,9 @@ public:
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
     // refuse, when given, marks places the texts must not take even where no box is in the way.
-    // Where no allowed place keeps their boxes apart, the allowed one whose boxes clash with the
-    // fewest texts (where they were drawn first); where none is allowed, back.
+    // Where no allowed place keeps their boxes apart, the first place only refuse refuses (over
+    // no kept symbol) that does; else the allowed one whose boxes clash with the fewest texts
+    // (where they were drawn first); where none is allowed, back.
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 

@@ -620,6 +620,23 @@ void KeepMemberLines(I_PVXModel& m) {
     wire = savedWire;
 }
 
+// The texts of one draw of the model (result numbers, their labels, contour values) stand on a
+// halo of the background: no member line, band edge or hatch drawn beneath crosses a digit or
+// sign, and each is written in a colour that reads on the background.
+class TextHaloScope {
+public:
+    TextHaloScope(I_PVXModel& m, CDC* pDC) : m_pDC(pDC) {
+        m_old = m_pDC->SetTextHalo(m.m_pDispOpt->m_Color.m_crBackground);
+    }
+    ~TextHaloScope() { m_pDC->SetTextHalo(m_old); }
+    TextHaloScope(const TextHaloScope&) = delete;
+    TextHaloScope& operator=(const TextHaloScope&) = delete;
+
+private:
+    CDC* m_pDC;
+    COLORREF m_old = CLR_INVALID;
+};
+
 }  // namespace
 
 // ---- the switch -------------------------------------------------------------------------------
@@ -629,6 +646,7 @@ void I_PVXModel::_PVXRender(CDC* pDC) {
     Dispatch d{*this, pDC, m_pDispOpt->m_Number.m_bShowNumbers};
     m_arrSymbolBoxes.clear();
     CPVXLabelSpacer::Use spacer(IsPartActive(*this));
+    const TextHaloScope halo(*this, pDC);
     KeepMemberLines(*this);
     initContourValAnnot(pDC);
     // A design figure the host asked for takes the place of the display mode's row.
@@ -668,6 +686,7 @@ bool I_PVXModel::PVXRenderXGR() {
         LineWidthScope widths(*this);
         Dispatch d{*this, pDC, m_pDispOpt->m_Number.m_bShowNumbers};
         CPVXLabelSpacer::Use spacer(IsPartActive(*this));
+        const TextHaloScope halo(*this, pDC);
         KeepMemberLines(*this);
         initContourValAnnot(pDC);
         // A row drawn after the control left retained-geometry mode would draw into nothing kept.

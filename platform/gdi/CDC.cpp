@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/gdi/FontEngine.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/RasterBackend.h"
+#include "platform/gdi/TextContrast.h"
 
 namespace {
 enum DCKind { kMemoryDC, kDisplayDC, kBackendDC };
@@ -770,8 +772,100 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
                       nullptr);
 }
 
+COLORREF CDC::SetTextHalo(COLORREF c) {
+    DC_OR(CLR_INVALID);
+    const COLORREF old = dc->st.textHalo;
+    dc->st.textHalo = c;
+    return old;
+}
+
+COLORREF CDC::GetTextHalo() const {
+    DC_OR(CLR_INVALID);
+    return dc->st.textHalo;
+}
+
+COLORREF CDC::DrawTextHalo(int x, int y, const std::string& text, const int* dx) {
+    DC_OR(CLR_INVALID);
+    const COLORREF halo = dc->st.textHalo;
+    if (halo == CLR_INVALID || text.empty()) return CLR_INVALID;
+    const LOGFONT& lf = dc->st.Font();
+    FontEngine& fonts = FontEngine::Instance();
+    const std::vector<uint32_t> cps = Utf8Decode(text);
+    const std::vector<int> adv = dx ? std::vector<int>(dx, dx + cps.size()) : fonts.GetAdvances(lf, text);
+    if (adv.size() != cps.size() || adv.empty()) return CLR_INVALID;
+    // The ink: from the first to the last character that is not a blank.
+    size_t first = 0, last = cps.size();
+    while (first < last && (cps[first] == ' ' || cps[first] == '\t')) ++first;
+    while (last > first && (cps[last - 1] == ' ' || cps[last - 1] == '\t')) --last;
+    if (first == last) return CLR_INVALID;
+    double width = 0, inkFrom = 0, inkTo = 0;
+    for (size_t i = 0; i < adv.size(); ++i) {
+        if (i == first) inkFrom = width;
+        width += adv[i];
+        if (i + 1 == last) inkTo = width;
+    }
+    TEXTMETRIC tm{};
+    fonts.GetTextMetrics(lf, &tm);
+    // The cell in the text's own frame (x along the line, y down from the baseline), as the
+    // back ends place it.
+    double ox = 0, by = 0;
+    const UINT ha = dc->st.textAlign & (TA_LEFT | TA_RIGHT | TA_CENTER);
+    if (ha == TA_CENTER) ox = -std::floor(width / 2);
+    else if (ha == TA_RIGHT) ox = -width;
+    const UINT va = dc->st.textAlign & (TA_TOP | TA_BOTTOM | TA_BASELINE);
+    if (va == TA_BOTTOM) by = -tm.tmDescent;
+    else if (va != TA_BASELINE) by = tm.tmAscent;
+    const double along = std::max<double>(kHaloMarginMin, std::round(kHaloMargin * tm.tmHeight));
+    const double u[2] = {ox + inkFrom - along, ox + inkTo + along};
+    const double v[2] = {by - tm.tmAscent - kHaloMarginAcross, by + tm.tmDescent + kHaloMarginAcross};
+    const double esc = lf.lfEscapement * 3.14159265358979323846 / 1800.0;
+    const double cs = std::cos(esc), sn = std::sin(esc);
+    const POINT at = (dc->st.textAlign & TA_UPDATECP) ? dc->st.curPos : POINT{x, y};
+    // Corners in the caller's coordinates: the turn is about the reference point, so the
+    // origins drop out.
+    POINT pts[4];
+    const double corner[4][2] = {{u[0], v[0]}, {u[1], v[0]}, {u[1], v[1]}, {u[0], v[1]}};
+    for (int i = 0; i < 4; ++i) {
+        pts[i].x = at.x + static_cast<LONG>(std::lround(corner[i][0] * cs + corner[i][1] * sn));
+        pts[i].y = at.y + static_cast<LONG>(std::lround(-corner[i][0] * sn + corner[i][1] * cs));
+    }
+    if (!SolidPolygon(pts, 4, halo)) {
+        const int saved = SaveDC();
+        CBrush brush(halo);
+        SelectStockObject(NULL_PEN);
+        SelectObject(&brush);
+        Polygon(pts, 4);
+        RestoreDC(saved);
+    }
+    return LegibleTextColor(dc->st.textColor, halo, halo);
+}
+
+namespace {
+
+// The text colour set to the halo's legible one for one text, and back afterwards.
+class LegibleColorScope {
+public:
+    LegibleColorScope(CDC& cdc, COLORREF legible) : m_cdc(cdc), m_own(cdc.GetTextColor()) {
+        m_bSet = legible != CLR_INVALID && legible != m_own;
+        if (m_bSet) m_cdc.SetTextColor(legible);
+    }
+    ~LegibleColorScope() {
+        if (m_bSet) m_cdc.SetTextColor(m_own);
+    }
+    LegibleColorScope(const LegibleColorScope&) = delete;
+    LegibleColorScope& operator=(const LegibleColorScope&) = delete;
+
+private:
+    CDC& m_cdc;
+    COLORREF m_own;
+    bool m_bSet = false;
+};
+
+}  // namespace
+
 BOOL CDC::TextOut(int x, int y, const std::string& text) {
     DC_OR(FALSE);
+    const LegibleColorScope color(*this, DrawTextHalo(x, y, text, nullptr));
     if (!(dc->st.textAlign & TA_UPDATECP)) return dc->backend->TextOut(dc->st, x, y, text);
     const POINT cp = dc->st.curPos;
     const BOOL ok = dc->backend->TextOut(dc->st, cp.x, cp.y, text);
@@ -790,6 +884,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
         x = dc->st.curPos.x;
         y = dc->st.curPos.y;
     }
+    const LegibleColorScope color(*this, DrawTextHalo(x, y, s, dx));
     const BOOL ok = dc->backend->ExtTextOut(dc->st, x, y, options, rect, s, dx);
     if (dc->st.textAlign & TA_UPDATECP) {
         int w = 0;

@@ -199,6 +199,18 @@ public:
     int GetTextFace(int count, LPTSTR face) const;
     BOOL TextOut(int x, int y, const CString& text);
     BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, const int* dx);
+    // A halo for the texts written while it is set (CLR_INVALID: none, the default): each
+    // TextOut and ExtTextOut first fills the text's cell (turned with the font's escapement, from
+    // its first to its last non-blank character, grown by kHaloMargin across its line and
+    // kHaloMarginAcross along its sides) in c, so that no line, band edge, hatch or earlier text
+    // drawn beneath crosses a digit or sign, and writes the text in the colour nearest to the
+    // DC's that reads on c (LegibleTextColor, TextContrast.h). Kept by SaveDC. Returns the
+    // previous halo.
+    COLORREF SetTextHalo(COLORREF c);
+    COLORREF GetTextHalo() const;
+    static constexpr double kHaloMargin = 0.2;       // of the cell height, before and after the text
+    static constexpr int kHaloMarginMin = 2;         // pixels: the least margin before and after
+    static constexpr int kHaloMarginAcross = 1;      // pixels above and below the cell
     int DrawText(const CString& text, LPRECT rect, UINT format);
     CSize GetTextExtent(const CString& text) const;
     CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
@@ -215,6 +227,11 @@ public:
 protected:
     // Wraps a freshly made handle; fails when this CDC already has one.
     BOOL AttachNew(HDC h);
+
+private:
+    // Fills the halo of text about to be written at (x, y) (dx: its advances, or nullptr) and
+    // gives the text colour that reads on it; CLR_INVALID, nothing drawn, without a halo.
+    COLORREF DrawTextHalo(int x, int y, const std::string& text, const int* dx);
 };
 
 // DC calls that take a raw handle.

@@ -40,6 +40,7 @@ struct DCState {
     POINT brushOrg{0, 0};
     bool hasClip = false;            // false: the whole surface
     GdiRegion clip;                  // device coordinates, valid when hasClip
+    COLORREF textHalo = CLR_INVALID; // CDC::SetTextHalo; drawn by CDC, back ends ignore it
 
     const LOGPEN& Pen() const { return pen->lp; }
     const LOGBRUSH& Brush() const { return brush->lb; }

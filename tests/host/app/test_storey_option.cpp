@@ -166,12 +166,32 @@ void CountLineFaults(const std::string& emf, int& leaders, int& onSquares, int& 
     }
 }
 
+// Numbers in the drawing (left of the legend, the right fifth) written with no filled polygon
+// centred in their bounds among the six records before them: their halo.
+int NumbersWithoutHalo(const std::string& emf) {
+    const std::string b = hostrun::ReadFile(emf);
+    auto i32 = [&](size_t at) { int32_t v = 0; std::memcpy(&v, b.data() + at, 4); return v; };
+    int missing = 0, sinceFill = 1 << 20;
+    int32_t fill[4] = {};
+    for (size_t i = 0; i + 8 <= b.size() && i32(i + 4) >= 8; i += i32(i + 4), ++sinceFill) {
+        if (i32(i) == 86 || i32(i) == 3) sinceFill = 0, std::memcpy(fill, b.data() + i + 8, 16);
+        if (i32(i) != 84) continue;
+        const std::string s = b.substr(i + i32(i + 48), 2 * i32(i + 44));
+        const double cx = 0.5 * (fill[0] + fill[2]), cy = 0.5 * (fill[1] + fill[3]);  // in the text's bounds
+        missing += s.find_first_of("0123456789") != std::string::npos && i32(i + 36) < 0.8 * i32(16) &&
+                   (sinceFill > 6 || cx < i32(i + 8) || cx > i32(i + 16) || cy < i32(i + 12) || cy > i32(i + 20));
+    }
+    return missing;
+}
+
 TEST(StoreyOption, AcrossTheDrawingCommands) {
     const std::string db = "--db '" + hostrun::SamplePath() + "' ";
     const std::string out = hostrun::kTmp + "/storey_" + hostrun::kPid;
     // Walls and floors meshed into plates on supports without foundation members.
     const std::string walls = "--db '" + out + "_walls.pvxdb' ";
     ASSERT_EQ(hostrun::RunHost("make-sample --wall-plates 1 --out '" + out + "_walls.pvxdb'", "storey_walls").code, 0);
+    const std::string frame = "--db '" + out + "_frame.pvxdb' ";
+    ASSERT_EQ(hostrun::RunHost("make-sample --frame-bays 3 --out '" + out + "_frame.pvxdb'", "storey_frame").code, 0);
     struct Row {
         const char* label;
         std::string args;  // without --out
@@ -185,7 +205,17 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         bool bRuns = false;   // at the size taken, no pair of its texts runs together either (one per 50)
         bool bOffMarks = false;  // no number stands on a support marker
         bool bLinesClear = false;  // no leader through a text, no text on a column's square, no sign on a line
+        bool bHalos = false;       // every number of the drawing stands on its halo
     } rows[] = {
+        {"numbers in iso on their halos", "export --mode 22 --load DL --option numbers=1", "emf", 0, "values written",
+         false, "", nullptr, false, false, false, false, true},
+        {"a frame's plan numbers on their halos", "export --mode 7 --load DL --option numbers=1 --view plan --storey 2",
+         "emf", 0, "storey 2", false, "", nullptr, false, true, false, false, true},
+        // The turned member numbers of a three-bay frame cross at its joints in iso at any size.
+        {"grown to the largest size and still crowded, it says so",
+         frame + "export --mode 7 --load DL --component MY --option numbers=1", "emf", 0,
+         "4096 pixels parts them; --storey N", false},
+        {"a slab band sheet apart: no note", "figure 508", "dxf", 0, "93 lines and outlines\n", false},
         {"info lists the storeys", "info --verbose", "", 0, "Storey 2: level 7.2 m, 83 members", false},
         {"render, one storey", "render --mode 7 --load DL --storey 3", "bmp", 0, "storey 3 at 10.8 m (65 of 245 members)", true},
         {"render, members", "render --mode 7 --load DL --member-keys 315,316", "bmp", 0, "members 315,316 (2 of 245 members)", true},
@@ -282,9 +312,11 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         // A wall panel's story shear stood at its edge, on the column's value there.
         {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
          "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
-        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them.
+        // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them,
+        // those crossing each other too: at 4096x3072 265 pairs still cross (text_measure.py).
         {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
-         "; 2545 pairs of its 666 texts stand over each other or run together at 1024x768; they stand apart at --size",
+         "; 4095 pairs of its 666 texts stand over each other or run together at 1024x768; 40 pairs are written at one "
+         "point or on their node's marker; no size up to 4096 pixels parts them",
          false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
          "storey 1", false, "", nullptr, false, true},
@@ -354,6 +386,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
             if (r.lacks) {
                 EXPECT_EQ(mine.find(r.lacks), std::string::npos) << mine;
             }
+            if (r.bHalos) {
+                EXPECT_EQ(NumbersWithoutHalo(file), 0);
+            }
             if (*r.other) {
                 std::string args = r.args, others;
                 args.replace(args.find("--storey"), std::string::npos, r.other);
@@ -385,6 +420,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
     }
     std::remove((out + "_whole.bmp").c_str());
     std::remove((out + "_walls.pvxdb").c_str());
+    std::remove((out + "_frame.pvxdb").c_str());
 }
 
 }  // namespace

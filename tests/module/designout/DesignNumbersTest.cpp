@@ -352,12 +352,21 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
     lf.lfHeight = -12;
     const int L = FontEngine::Instance().MeasureText(lf, "29.137").cx, h = FontEngine::Instance().MeasureText(lf, "2").cy;
     const int hv = 3 * L * h / 160;
+    // A long label over 4 heights: crossing it at right angles shares at most h x h, under a
+    // quarter of its box, yet hides the glyphs there. Turned 90, left-top at (x, y), a text reads
+    // up from y with its cell right of x.
+    const char* kLong = "-201(101)/25.30";
+    const int LL = FontEngine::Instance().MeasureText(lf, kLong).cx;
     struct Row {
         const char* label;
         std::vector<std::array<int, 3>> texts;  // left, top, escapement
         std::vector<CRect> symbols;
         int crowded, onSymbols;
+        const char* text = "29.137";
     } rows[] = {
+        {"long texts crossing at right angles through the middle", {{300, 300, 0}, {300 + LL / 2, 300 + LL / 2, 900}}, {}, 1, 0, kLong},
+        // Shares about (h / 4)^2 at the first one's end: far under half a glyph's square.
+        {"long texts crossing at a corner", {{300, 300, 0}, {300 + LL - h / 4, 300 + h / 4 + 2, 900}}, {}, 0, 0, kLong},
         {"turned 90, end to end 2 px apart", {{300, 300, 900}, {300, 300 - L - 2, 900}}, {}, 1, 0},
         {"lines of a turned block 1.3 heights apart", {{300, 300, 900}, {300 + 13 * h / 10, 300, 900}}, {}, 0, 0},
         {"turned 30, stacked 1.3 heights across", {{300, 300, 300}, {300 + 13 * h / 20, 300 + 113 * h / 100, 300}}, {}, 0, 0},
@@ -379,7 +388,7 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
                 CFont font;
                 font.CreateFontIndirect(&turned);
                 CSelectScope<CFont> select(pDC, &font);
-                pDC->TextOut(x, y, "29.137");
+                pDC->TextOut(x, y, r.text);
             }
             return 1;
         });

@@ -46,8 +46,8 @@ TEST_F(DiagramHostTest, RenderDrawsTheDiagramsWithTheLegend) {
     const std::string args = "--db " + sample + " render --view front --size 800x600 --mode frame-force-diagram --load DL"
                                                 " --component MY --option columns=0";
     ASSERT_EQ(RunHost(args + " --option fill=0 --out " + base + "outline.bmp"), 0);
-    // Whole numbers: the white texts stand on the fill, and short ones leave most of it seen.
-    ASSERT_EQ(RunHost(args + " --option fill=2 --option numbers=1 --option decimals=0 --out " + base + "full.bmp"), 0);
+    // Without numbers, whose halos hide the fill beneath them.
+    ASSERT_EQ(RunHost(args + " --option fill=2 --option numbers=0 --out " + base + "full.bmp"), 0);
     ASSERT_EQ(RunHost("--db " + sample + " render --view front --size 800x600 --out " + base + "plain.bmp"), 0);
     std::vector<COLORREF> outline, full, plain;
     int w = 0, h = 0;

@@ -211,7 +211,10 @@ TEST(HostExport, KrigingMapLiesBeneathTheValues) {
         size_t lastFill = 0, firstText = SIZE_MAX, texts = 0;
         for (size_t i = 0; i < f.records.size(); ++i) {
             const uint32_t t = f.records[i].type;
-            if (t == U_EMR_POLYGON || t == U_EMR_POLYGON16 || t == U_EMR_POLYPOLYGON || t == U_EMR_POLYPOLYGON16)
+            // A value's halo, filled in the few records before it, is no map polygon.
+            const auto next = f.records.begin() + std::min(i + 7, f.records.size());
+            const bool halo = std::any_of(f.records.begin() + i, next, [](const auto& r) { return r.type == U_EMR_EXTTEXTOUTW; });
+            if ((t == U_EMR_POLYGON || t == U_EMR_POLYGON16 || t == U_EMR_POLYPOLYGON || t == U_EMR_POLYPOLYGON16) && !halo)
                 lastFill = i;
             if (t == U_EMR_EXTTEXTOUTW) {
                 firstText = std::min(firstText, i);

@@ -415,6 +415,7 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         double angle = 0.0;      // of both texts, degrees
         double turnB = 0.0;      // BBBB's own turn besides
         double pileX = -1.0;     // when >= 0, a circle (r 0.3) kept off at (pileX, 0.5)
+        double refuseAbove = 1e300;  // places with BBBB's base above it are refused (a neighbour's)
     } rows[] = {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
@@ -434,6 +435,8 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         // Upright, BBBB spans x 2.2 to 3.2: it crosses AAAA's end by 0.2 x 1, under a tenth of it.
         {"crossing: a tenth of the heights' square shared", 3.2, -1, {{1, 0}}, TRUE, 4.2, -1, 0.0, 0.0, 90.0},
         {"over a kept symbol: off it", 5, 0, {{0.5, 0}, {0, 1.5}}, TRUE, 5, 1.5, 0.0, 0.0, 0.0, 6.0},
+        // Lifted 1.5, BBBB stands at y 2, clear of AAAA but refused: taken over staying on AAAA.
+        {"only a refused place keeps apart: taken", 1, 0.5, {{0.5, 0}, {0, 1.5}}, FALSE, 1, 2, 0.0, 0.0, 0.0, -1.0, 1.2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -448,7 +451,8 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         }
         CArray<long> ids;
         ids.Add(d.DrawText("BBBB", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
-        EXPECT_EQ(room.Place(d, ids, r.offsets), r.clear);
+        const auto refuse = [&r](const CVdrawUtil& dr, const CArray<long>& t) { return dr.GetFigure(t[0])->m_points[0].y > r.refuseAbove; };
+        EXPECT_EQ(room.Place(d, ids, r.offsets, refuse), r.clear);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].x, r.endX, 1e-12);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].y, r.endY, 1e-12);
         EXPECT_TRUE(room.Clashes(d, ids));  // its own box is kept for the texts after it

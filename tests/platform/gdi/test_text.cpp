@@ -1,8 +1,10 @@
 // Text on the raster DC: font sizes and metrics, the Chinese face fallback, alignment in
 // rotated frames, opaque cells and DrawText layout.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "platform/gdi/CRecordDC.h"
 #include "platform/gdi/FontEngine.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
@@ -233,6 +235,65 @@ TEST(RasterText, OpaqueModeFillsTheCellAndUpdateCpAdvances) {
     dc.TextOut(0, 0, "CD");
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(5 + dc.GetTextExtent("AB").cx + dc.GetTextExtent("CD").cx, 35));
     dc.SelectStockObject(SYSTEM_FONT);
+}
+
+// Contrast ratio of a and b by relative luminance (WCAG), written out apart from the DC's.
+double Contrast(COLORREF a, COLORREF b) {
+    auto lin = [](int v) { return v <= 10 ? v / 255.0 / 12.92 : std::pow((v / 255.0 + 0.055) / 1.055, 2.4); };
+    auto lum = [&](COLORREF c) { return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c)); };
+    return (std::max(lum(a), lum(b)) + 0.05) / (std::min(lum(a), lum(b)) + 0.05);
+}
+
+TEST(RasterText, HaloKnocksOutLinesUnderTheTextAndKeepsItLegible) {
+    const COLORREF kLine = RGB(255, 0, 0);
+    // A text at (60, 60) left-top, a line through its middle (across its line when turned 90: it
+    // then reads up, its cell right of x 60); halo, text colour and what stays of the line there.
+    struct Row { const char* label; int escapement; COLORREF halo, text; bool knockedOut; } rows[] = {{"no halo: the line stays under the digits", 0, CLR_INVALID, kBlack, false},
+                {"white halo, black text", 0, kWhite, kBlack, true},
+                {"white text on its white halo turns dark", 0, kWhite, kWhite, true},
+                {"yellow text on a white halo darkens", 0, kWhite, RGB(255, 255, 0), true},
+                {"turned a quarter, a line along it", 900, kWhite, RGB(0, 160, 0), true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        RasterCanvas canvas(200, 200);
+        CDC& dc = canvas.dc;
+        CFont font;
+        LOGFONT lf = Font(-14, "Arial", r.escapement);
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        const CSize ext = dc.GetTextExtent("-28.341");
+        // The text's cell on the canvas and the line through its middle, along its reading direction.
+        const CRect cell = r.escapement ? CRect(60, 60 - ext.cx, 60 + ext.cy, 60) : CRect(60, 60, 60 + ext.cx, 60 + ext.cy);
+        CPen pen(PS_SOLID, 1, kLine);
+        dc.SelectObject(&pen);
+        const CPoint mid = cell.CenterPoint();
+        dc.MoveTo(r.escapement ? mid.x : 0, r.escapement ? 0 : mid.y);
+        dc.LineTo(r.escapement ? mid.x : 200, r.escapement ? 200 : mid.y);
+        dc.SetTextHalo(r.halo);
+        dc.SetTextColor(r.text);
+        dc.TextOut(60, 60, "-28.341");
+        EXPECT_EQ(dc.GetTextHalo(), r.halo);
+        EXPECT_EQ(dc.GetTextColor(), r.text);
+        EXPECT_EQ(canvas.Count(cell, kLine) == 0, r.knockedOut);
+        // The line goes on outside the halo.
+        EXPECT_EQ(canvas.At(r.escapement ? mid.x : 5, r.escapement ? 195 : mid.y), kLine);
+        if (!r.knockedOut) continue;
+        int ink = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (canvas.At(x, y) != kWhite && ++ink) EXPECT_GE(Contrast(canvas.At(x, y), kWhite), 4.5) << x << "," << y;
+        EXPECT_GT(ink, 20);
+    }
+    // A recording, as a metafile, gets the halo as a polygon in its colour just before the text.
+    CRecordDC rec;
+    ASSERT_TRUE(rec.Create());
+    rec.SetTextHalo(kWhite);
+    rec.TextOut(10, 10, "-1.5");
+    const std::vector<GdiRecord>& all = rec.GetRecords();
+    const auto halo = std::find_if(all.rbegin(), all.rend(), [](const GdiRecord& g) { return g.op == "Polygon"; });
+    ASSERT_TRUE(all.back().op == "TextOut" && halo != all.rend());
+    EXPECT_EQ(halo->brush.lbColor, kWhite);
 }
 
 TEST(RasterText, DrawTextLaysOutLines) {
