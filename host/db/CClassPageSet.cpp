@@ -27,8 +27,9 @@ int CClassPageSet::GetArchive(UINT nResultId, std::vector<BYTE>& bytes) const {
 }
 
 int CClassPageSet::SetArchive(UINT nResultId, LPCTSTR pszTitle, const std::vector<BYTE>& bytes) {
-    // Never a row the next opening would refuse: the row kept stays.
-    if (!m_pDB || bytes.size() > T_PAGESET_D::kMaxArchiveBytes) return 0;
+    // Kept whatever its length or title: a save checks the row as the next opening does and
+    // refuses, naming the value, what that opening would refuse.
+    if (!m_pDB) return 0;
     T_PAGESET_D rec;
     rec.title = pszTitle ? pszTitle : "";
     std::string hex;

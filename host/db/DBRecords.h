@@ -379,7 +379,8 @@ struct T_PAGESET_D {
         v.Str("archive", archive);
     }
     // The longest archive a page writes: 16 words and two texts of at most 255 bytes, each with
-    // its length (3 bytes from 255 on). A page writes back what it read at the same length.
+    // its length (3 bytes from 255 on). A page writes back what it read at the same length, but
+    // for a wide (UTF-16) text, which it writes back as UTF-8 (up to half as long again).
     static constexpr size_t kMaxArchiveBytes = 16 * 4 + 2 * (3 + 255);
     // Hexadecimal text of an even length, no longer than a page writes.
     std::string Validate(const char** pszColumn) const {
@@ -387,7 +388,8 @@ struct T_PAGESET_D {
         if (digits > 2 * kMaxArchiveBytes) {
             *pszColumn = "archive";
             return "the page's settings archive is " + std::to_string(digits) + " hexadecimal digits, longer than the " +
-                   std::to_string(2 * kMaxArchiveBytes) + " (" + std::to_string(kMaxArchiveBytes) + " bytes) a page writes";
+                   std::to_string(2 * kMaxArchiveBytes) + " (" + std::to_string(kMaxArchiveBytes) + " bytes) a row holds" +
+                   (title.GetLength() > 255 ? " (the title alone is " + std::to_string(title.GetLength()) + " bytes)" : "");
         }
         const char* s = archive.GetString();
         size_t n = 0;

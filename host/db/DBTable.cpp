@@ -449,16 +449,75 @@ void BindVisitor::TextOf(const char* s, int n) {
 
 // ---- reading --------------------------------------------------------------------------------
 
-void ReadVisitor::Fail(const char* column, const char* problem) {
-    if (!m_err.empty()) return;
+std::string RowProblem(const char* table, const char* column, long long key, bool composite, const std::string& problem) {
     std::string where;
-    if (m_composite) {
-        unsigned long long id = static_cast<unsigned long long>(m_key);
+    if (composite) {
+        unsigned long long id = static_cast<unsigned long long>(key);
         where = "load " + std::to_string(id >> 32) + ", key " + std::to_string(id & 0xffffffffULL);
     } else {
-        where = "key " + std::to_string(m_key);
+        where = "key " + std::to_string(key);
     }
-    m_err = m_file + ": table " + m_table + ", column " + column + ", " + where + ": " + problem;
+    return std::string("table ") + table + ", column " + column + ", " + where + ": " + problem;
+}
+
+std::string TextProblem(const char* t, size_t bytes) {
+    if (memchr(t, 0, bytes)) return "text holds a NUL byte";
+    if (const size_t bad = FirstNonUtf8(t, bytes); bad < bytes) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "text is not valid UTF-8 at byte %zu (0x%02X)", bad + 1,
+                      static_cast<unsigned char>(t[bad]));
+        return msg;
+    }
+    return {};
+}
+
+std::string TextLengthProblem(size_t bytes, int cap) {
+    return bytes >= static_cast<size_t>(cap) ? "text longer than " + std::to_string(cap - 1) + " bytes" : std::string();
+}
+
+std::string FiniteProblem(const double* p, size_t n, bool composite) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(p[i]))
+            return std::string(n > 1 ? "value " + std::to_string(i + 1) + " of " + std::to_string(n) + " is " : "") +
+                   "not a finite number (" + (std::isnan(p[i]) ? "NaN" : p[i] > 0 ? "+infinity" : "-infinity") + ")";
+    // Finite, but sums, squares and scales of a larger result overflow: it would draw as nothing.
+    return composite ? CheckBound(p, static_cast<int>(n), kMaxResult, nullptr) : std::string();
+}
+
+std::string CoordProblem(double x) {
+    std::string problem = FiniteProblem(&x, 1, false);
+    if (problem.empty() && !(std::fabs(x) <= kMaxCoord))
+        problem = "coordinate " + NumberText(x) + " is beyond " + NumberText(kMaxCoord) + " in magnitude";
+    return problem;
+}
+
+std::string EntriesProblem(size_t bytes, size_t entry) {
+    return bytes % entry ? "binary data of " + std::to_string(bytes) + " bytes is not a whole number of " +
+                               std::to_string(entry) + "-byte entries"
+                         : std::string();
+}
+
+std::string KeyProblem(long long key) {
+    return key < 1 || key > 0xffffffffLL ? std::string("keys run from 1 to 4294967295") : std::string();
+}
+
+std::string SeqProblem(long long seq) {
+    return seq < INT32_MIN || seq > INT32_MAX ? std::to_string(seq) + " does not fit in 32 bits" : std::string();
+}
+
+void WriteCheckVisitor::Note(const char* column, const std::string& problem) {
+    if (m_column || problem.empty()) return;
+    m_column = column;
+    m_problem = problem;
+}
+
+std::string WriteCheckVisitor::Error(const char* table, long long key, bool composite) const {
+    return m_column ? RowProblem(table, m_column, key, composite, m_problem) : std::string();
+}
+
+void ReadVisitor::Fail(const char* column, const char* problem) {
+    if (!m_err.empty()) return;
+    m_err = m_file + ": " + RowProblem(m_table, column, m_key, m_composite, problem);
 }
 
 static const char* TypeName(int t) {
@@ -512,28 +571,19 @@ void ReadVisitor::Real(const char* name, double& v) {
 void ReadVisitor::Coord(const char* name, double& v) {
     if (Expect(name, SQLITE_FLOAT, "a number")) {
         double x = sqlite3_column_double(S(m_stmt), m_index);
-        if (!CheckFinite(name, &x, 1)) {
-        } else if (!(std::fabs(x) <= kMaxCoord)) {
-            Fail(name, ("coordinate " + NumberText(x) + " is beyond " + NumberText(kMaxCoord) + " in magnitude").c_str());
-        } else {
+        const std::string problem = CoordProblem(x);
+        if (problem.empty())
             v = x;
-        }
+        else
+            Fail(name, problem.c_str());
     }
     ++m_index;
 }
 
 int ReadVisitor::CheckFinite(const char* name, const double* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(p[i])) {
-            std::string msg = std::string(n > 1 ? "value " + std::to_string(i + 1) + " of " + std::to_string(n) + " is " : "") +
-                              "not a finite number (" + (std::isnan(p[i]) ? "NaN" : p[i] > 0 ? "+infinity" : "-infinity") + ")";
-            Fail(name, msg.c_str());
-            return 0;
-        }
-    // Finite, but sums, squares and scales of a larger result overflow: it would draw as nothing.
-    const std::string beyond = m_composite ? CheckBound(p, static_cast<int>(n), kMaxResult, nullptr) : std::string();
-    if (!beyond.empty()) Fail(name, beyond.c_str());
-    return beyond.empty();
+    const std::string problem = FiniteProblem(p, n, m_composite);
+    if (!problem.empty()) Fail(name, problem.c_str());
+    return problem.empty();
 }
 
 void ReadVisitor::Reals(const char* name, double* p, int n) {
@@ -545,9 +595,8 @@ void ReadVisitor::Text(const char* name, char* p, int cap) {
     const char* t = TextCol(name);
     if (!t) return;
     size_t n = strlen(t);
-    if (n >= static_cast<size_t>(cap)) {
-        std::string msg = "text longer than " + std::to_string(cap - 1) + " bytes";
-        Fail(name, msg.c_str());
+    if (const std::string problem = TextLengthProblem(n, cap); !problem.empty()) {
+        Fail(name, problem.c_str());
         return;
     }
     memcpy(p, t, n + 1);
@@ -558,15 +607,7 @@ std::string TextValueProblem(void* stmt, int i) {
     if (type != SQLITE_TEXT) return std::string("expected text, found ") + TypeName(type);
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(S(stmt), i));
     const int bytes = sqlite3_column_bytes(S(stmt), i);
-    if (!t) t = "";
-    if (static_cast<int>(strlen(t)) != bytes) return "text holds a NUL byte";
-    if (const size_t bad = FirstNonUtf8(t, static_cast<size_t>(bytes)); bad < static_cast<size_t>(bytes)) {
-        char msg[96];
-        std::snprintf(msg, sizeof msg, "text is not valid UTF-8 at byte %zu (0x%02X)", bad + 1,
-                      static_cast<unsigned char>(t[bad]));
-        return msg;
-    }
-    return {};
+    return t ? TextProblem(t, static_cast<size_t>(bytes)) : std::string();
 }
 
 const char* ReadVisitor::TextCol(const char* name) {
@@ -667,10 +708,8 @@ int ReadVisitor::VarBlob(const char* name, std::vector<UINT>& out, int unit) {
     if (Expect(name, SQLITE_BLOB, "binary data")) {
         size_t have = static_cast<size_t>(sqlite3_column_bytes(S(m_stmt), m_index));
         size_t step = sizeof(UINT) * static_cast<size_t>(unit);
-        if (have % step != 0) {
-            std::string msg = "binary data of " + std::to_string(have) + " bytes is not a whole number of " +
-                              std::to_string(step) + "-byte entries";
-            Fail(name, msg.c_str());
+        if (const std::string problem = EntriesProblem(have, step); !problem.empty()) {
+            Fail(name, problem.c_str());
         } else {
             const void* b = have ? sqlite3_column_blob(S(m_stmt), m_index) : nullptr;
             if (have && !b) {

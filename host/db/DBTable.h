@@ -270,6 +270,66 @@ private:
     int m_rc = 1;
 };
 
+// The checks a project's opening makes of each value, shared by the reading and by every save
+// (a save never writes what the next opening refuses). Each gives "" for a sound value, else
+// the problem in the words of the opening's message.
+// "table T, column C, key K: problem" (for a result table, composite: "load L, key K").
+std::string RowProblem(const char* table, const char* column, long long key, bool composite, const std::string& problem);
+// The bytes bytes at t as a TEXT value: no NUL byte, valid UTF-8.
+std::string TextProblem(const char* t, size_t bytes);
+// A text of bytes bytes in a fixed field of cap bytes (the NUL included).
+std::string TextLengthProblem(size_t bytes, int cap);
+// n REAL values: finite, and for a result table (composite) within kMaxResult.
+std::string FiniteProblem(const double* p, size_t n, bool composite);
+// A coordinate: finite, within kMaxCoord.
+std::string CoordProblem(double x);
+// A BLOB of bytes bytes as a list of entries of entry bytes.
+std::string EntriesProblem(size_t bytes, size_t entry);
+// A model table's key: 1 to 4294967295.
+std::string KeyProblem(long long key);
+// A model table's seq (position): 32-bit signed.
+std::string SeqProblem(long long seq);
+
+// Checks one record's fields as ReadVisitor would find them once written (the BLOBs of a fixed
+// size always are); the first problem is kept.
+class WriteCheckVisitor {
+public:
+    explicit WriteCheckVisitor(bool composite) : m_composite(composite) {}
+    void Int(const char*, int&) {}
+    void Key(const char*, UINT&) {}
+    void Real(const char* n, double& v) { Note(n, FiniteProblem(&v, 1, m_composite)); }
+    void Coord(const char* n, double& v) { Note(n, CoordProblem(v)); }
+    void Ints(const char*, int*, int) {}
+    void Keys(const char*, UINT*, int) {}
+    void Reals(const char* n, double* p, int count) { Note(n, FiniteProblem(p, static_cast<size_t>(count), m_composite)); }
+    void Text(const char* n, char* p, int cap) {
+        // As BindVisitor writes it: up to the NUL, or the whole field when it has none.
+        const size_t len = strnlen(p, static_cast<size_t>(cap));
+        std::string problem = TextLengthProblem(len, cap);
+        Note(n, problem.empty() ? TextProblem(p, len) : problem);
+    }
+    void Bytes(const char*, void*, size_t) {}
+    void Data(const char* n, std::string& bytes) { Note(n, EntriesProblem(bytes.size(), sizeof(UINT))); }
+    template <class S> void Str(const char* n, S& s) {
+        const char* p = static_cast<const char*>(s);
+        if (p) Note(n, TextProblem(p, strlen(p)));
+    }
+    template <class L> void KeyList(const char*, L&) {}
+    template <class L> void RealList(const char* n, L& list) {
+        Note(n, FiniteProblem(list.GetData(), static_cast<size_t>(list.GetSize()), m_composite));
+    }
+    template <class M> void KeyMap(const char*, M&) {}
+    // Records the problem unless it is "" or one was found before.
+    void Note(const char* column, const std::string& problem);
+    // "" when every field passed, else RowProblem of the first that did not.
+    std::string Error(const char* table, long long key, bool composite) const;
+
+private:
+    bool m_composite;
+    const char* m_column = nullptr;  // of the first problem
+    std::string m_problem;
+};
+
 // Reads one record's fields from result columns from a start index, checking each value.
 class ReadVisitor {
 public:
@@ -349,6 +409,20 @@ template <class T> void CheckRecord(const T& rec, ReadVisitor& r) {
         std::string problem = rec.Validate(&column);
         if (!problem.empty()) r.Reject(column, problem);
     }
+}
+
+// "" when the record, written under key (a result table: composite id), passes every check of
+// the opening: each field's, then its own Validate; else RowProblem naming the first that fails.
+template <class T> std::string CheckWrite(const T& rec, const char* table, long long key, bool composite) {
+    T copy = rec;
+    WriteCheckVisitor w(composite);
+    copy.Fields(w);
+    if constexpr (requires(const T& t, const char** c) { t.Validate(c); }) {
+        const char* column = "";
+        const std::string problem = rec.Validate(&column);
+        w.Note(column, problem);
+    }
+    return w.Error(table, key, composite);
 }
 
 // A record whose fields all have a fixed size (numbers and BLOBs of n values or bytes; no text
@@ -683,6 +757,16 @@ public:
         }
         if (!sorted) SortByKey(order);
         for (uint32_t i : order) {
+            // The key and the record as the next opening checks them (the position i fits: no
+            // table holds 2^31 rows).
+            std::string problem = KeyProblem(m_keys[i]);
+            problem = problem.empty() ? CheckWrite(m_recs[i], m_name, m_keys[i], false)
+                                      : RowProblem(m_name, "key", m_keys[i], false, problem);
+            if (!problem.empty()) {
+                err = "cannot write " + problem;
+                Finalize(st);
+                return 0;
+            }
             BindInt64(st, 1, m_keys[i]);
             BindInt64(st, 2, i);
             T rec = m_recs[i];
@@ -723,9 +807,8 @@ public:
             }
             long long key = ColumnInt64(st, 0);
             long long seq = ColumnInt64(st, 1);
-            if (key < 1 || key > 0xffffffffLL) {
-                err = file + ": table " + std::string(m_name) + ", column key, key " + std::to_string(key) +
-                      ": keys run from 1 to 4294967295";
+            if (const std::string problem = KeyProblem(key); !problem.empty()) {
+                err = file + ": " + RowProblem(m_name, "key", key, false, problem);
                 break;
             }
             if (!m_keys.empty() && static_cast<UINT>(key) == m_keys.back()) {
@@ -737,9 +820,8 @@ public:
                 err = file + ": table " + std::string(m_name) + ", column seq, key " + std::to_string(key) + ": not an integer";
                 break;
             }
-            if (seq < INT32_MIN || seq > INT32_MAX) {
-                err = file + ": table " + std::string(m_name) + ", column seq, key " + std::to_string(key) + ": " +
-                      std::to_string(seq) + " does not fit in 32 bits";
+            if (const std::string problem = SeqProblem(seq); !problem.empty()) {
+                err = file + ": " + RowProblem(m_name, "seq", key, false, problem);
                 break;
             }
             T rec;

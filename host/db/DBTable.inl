@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 #include <numeric>
+#include <optional>
 
 #include "platform/afx/WorkCrew.h"
 
@@ -60,7 +61,13 @@ template <class T> int DBResultTable<T>::Save(sqlite3* db, std::string& err) con
             std::sort(order.begin(), order.end(),
                       [&keys = load->keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
         for (uint32_t i : order) {
-            BindInt64(st, 1, static_cast<long long>(Id(lc, load->keys[i])));
+            const long long id = static_cast<long long>(Id(lc, load->keys[i]));
+            if (const std::string problem = CheckWrite(load->recs[i], m_name, id, true); !problem.empty()) {
+                err = "cannot write " + problem;
+                Finalize(st);
+                return 0;
+            }
+            BindInt64(st, 1, id);
             T rec = load->recs[i];
             BindVisitor b(st, 2);
             rec.Fields(b);
@@ -464,10 +471,11 @@ int DBTable<T>::Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, 
         Reset(q.same);
         return same;
     };
-    // The file's seq of key, or -1 when the file has no such row.
+    // The file's seq of key; none when the file has no such row (any 32-bit seq is a row's).
     const auto fileSeq = [&](UINT key) {
         BindInt64(q.seq, 1, key);
-        const long long seq = StepRow(q.seq) == 1 ? ColumnInt64(q.seq, 0) : -1;
+        std::optional<long long> seq;
+        if (StepRow(q.seq) == 1) seq = ColumnInt64(q.seq, 0);
         Reset(q.seq);
         return seq;
     };
@@ -493,6 +501,17 @@ int DBTable<T>::Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, 
         Reset(q.ins);
         return ok;
     };
+    // The position of a new row of key: after the last row, when that fits the opening's 32 bits.
+    const auto newSeq = [&](UINT key, long long& seq) {
+        long long maxKey;
+        top(maxKey, seq);
+        ++seq;
+        if (SeqProblem(seq).empty()) return true;
+        err = "cannot write " + RowProblem(m_name, "seq", key, false,
+                                           "a new row's position " + std::to_string(seq) +
+                                               " does not fit in 32 bits (the last row is at " + std::to_string(seq - 1) + ")");
+        return false;
+    };
     UINT ownMax = 0;
     for (UINT k : m_keys) ownMax = std::max(ownMax, k);
     // Edited keys in table order, removed ones after them: added rows keep their order.
@@ -502,11 +521,21 @@ int DBTable<T>::Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, 
         if (m_orig.count(k)) edited.push_back(k);
     for (const auto& kv : m_orig)
         if (!Find(kv.first)) edited.push_back(kv.first);
+    // Every record to be written passes the opening's checks before the file is touched.
+    for (UINT key : edited)
+        if (const T* cur = Find(key)) {
+            std::string problem = KeyProblem(key);
+            problem = problem.empty() ? CheckWrite(*cur, m_name, key, false) : RowProblem(m_name, "key", key, false, problem);
+            if (!problem.empty()) {
+                err = "cannot write " + problem;
+                return 0;
+            }
+        }
     for (UINT key : edited) {
         const T* orig = m_orig.find(key)->second.get();
         const T* cur = Find(key);
-        const long long seq = fileSeq(key);
-        const bool untouched = orig ? rowIs(key, *orig) : seq < 0;
+        const std::optional<long long> seq = fileSeq(key);
+        const bool untouched = orig ? rowIs(key, *orig) : !seq;
         if (!untouched && rule != kKeysNamed) {
             if (!orig && cur && rule == kKeysAllocated) {
                 // Added here and there under one key: this row takes the next key free on
@@ -515,23 +544,22 @@ int DBTable<T>::Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, 
                 top(maxKey, maxSeq);
                 const long long next = std::max<long long>(maxKey, ownMax) + 1;
                 if (next > 0xffffffffLL) return failed("no key is left for a new row");
-                if (!insert(static_cast<UINT>(next), maxSeq + 1, *cur)) return failed(DbMessage(db));
+                long long at;
+                if (!newSeq(static_cast<UINT>(next), at)) return 0;
+                if (!insert(static_cast<UINT>(next), at, *cur)) return failed(DbMessage(db));
                 moved.emplace_back(key, static_cast<UINT>(next));
                 ownMax = static_cast<UINT>(next);
                 continue;
             }
             // The same edit made on both sides is no conflict, unless edits add up.
-            if (rule == kKeysAllocated && (cur ? seq >= 0 && rowIs(key, *cur) : seq < 0)) continue;
-            return failed("key " + std::to_string(key) + " was " + (seq < 0 ? "removed" : orig ? "changed" : "added") +
+            if (rule == kKeysAllocated && (cur ? seq && rowIs(key, *cur) : !seq)) continue;
+            return failed("key " + std::to_string(key) + " was " + (!seq ? "removed" : orig ? "changed" : "added") +
                           " by another program after this one read the file");
         }
-        long long at = seq;
-        if (at < 0) {
-            long long maxKey;
-            top(maxKey, at);
-            ++at;
-        }
-        if (seq >= 0 && !remove(key)) return failed(DbMessage(db));
+        // A row kept stays at its position; a new one goes after the last.
+        long long at = seq ? *seq : 0;
+        if (cur && !seq && !newSeq(key, at)) return 0;
+        if (seq && !remove(key)) return failed(DbMessage(db));
         if (cur && !insert(key, at, *cur)) return failed(DbMessage(db));
     }
     return 1;

@@ -70,7 +70,9 @@ class CClassPageSet : public DB_CTable<DBT_PAGESET> {
 public:
     // The archive bytes kept for a result id; 0 (bytes emptied) when there are none.
     int GetArchive(UINT nResultId, std::vector<BYTE>& bytes) const;
-    // Keeps the archive bytes and title of a result id in the open database; 0 when unbound.
+    // Keeps the archive bytes and title of a result id in the open database; 0 when unbound. A
+    // save refuses a row the opening would (an archive longer than kMaxArchiveBytes, a title
+    // that is not UTF-8).
     int SetArchive(UINT nResultId, LPCTSTR pszTitle, const std::vector<BYTE>& bytes);
 };
 

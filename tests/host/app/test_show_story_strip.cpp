@@ -254,6 +254,7 @@ TEST(PvxHostSlabStripTest, NamesThePageRefuses) {
     } const rows[] = {
         {"empty", "--set name=", "请输入板带名称。"},
         {"used, another letter case", "--set name=STRIP-1", "已有同名板带"},
+        {"not UTF-8 (a Latin-1 terminal's)", "--set name=S\xff", "column name, key 3: text is not valid UTF-8 at byte 2 (0xFF)"},
     };
     const std::string bytes = FileBytes(db);
     for (const Row& row : rows) {
@@ -292,5 +293,71 @@ TEST(PvxHostSlabStripTest, ARefusedSaveSaysThePictureWasWritten) {
         << r.err;
     EXPECT_FALSE(FileBytes(pic).empty());
     EXPECT_EQ(FileBytes(db), bytes);
+    std::remove(pic.c_str());
+}
+
+// Each kind of value a save writes, then the project opened again: what the opening would refuse
+// is refused first (status 1, the value named, the file as it was); the rest is saved, opens,
+// and holds what was saved.
+TEST(PvxHostSlabStripTest, EverySaveOpensAgain) {
+    // Page 7201's archive: 16 zero words and an empty text (documented layout), then the title.
+    const std::string page = "INSERT OR REPLACE INTO PAGESET (key, seq, title, archive) VALUES (7201, -1, 't', "
+                             "hex(zeroblob(20)) || '00' || hex(zeroblob(44)) || ";
+    const std::string strip = " --set point1=3,4 --set point2=9,4 --set add=1";
+    const auto at = [](const char* seq) { return std::string("UPDATE CTLN SET seq = ") + seq + " WHERE kind = 1"; };
+    std::string name63;  // 21 characters of 3 bytes: the most a name holds
+    for (int i = 0; i < 21; ++i) name63 += "板";
+    struct Row {
+        const char* label;
+        std::string sql, args;
+        const char* says;  // words of the refusal; none: saved
+        std::string query, holds;
+    } const rows[] = {
+        {"a title not UTF-8", page + "'0253FF')", "show 7201 --set values=1",
+         "column title, key 7201: text is not valid UTF-8 at byte 2", "", ""},
+        // 254 characters U+4E2D as UTF-16 (FF, FFFE, length FE) take 762 bytes as UTF-8.
+        {"a wide title of 254 characters", page + "'FFFEFFFE' || replace(hex(zeroblob(254)), '00', '2D4E'))",
+         "show 7201 --set values=1", "column archive, key 7201:", "", ""},
+        {"a strip after seq 2147483647", at("2147483647"), "show 7402 --set name=RT" + strip,
+         "column seq, key 3: a new row's position 2147483648", "", ""},
+        {"a strip after seq 2147483646", at("2147483646"), "show 7402 --set name=RT" + strip, nullptr,
+         "SELECT seq FROM CTLN WHERE name = 'RT'", "2147483647"},
+        {"a strip at seq -7 deleted", at("-7"), "show 7402 --set strips=0 --set delete=1", nullptr,
+         "SELECT count(*) FROM CTLN WHERE kind = 1", "0"},
+        {"a strip at seq -2147483648 renamed", at("-2147483648"), "show 7402 --set strips=0 --set name=R2 --set edit=1", nullptr,
+         "SELECT seq, name FROM CTLN WHERE kind = 1", "-2147483648 R2"},
+        {"a name of 63 bytes", "", "show 7402 --set name=" + name63 + strip, nullptr,
+         "SELECT count(*) FROM CTLN WHERE name = '" + name63 + "'", "1"},
+        // Words 11 and 12 (hexadecimal digits 83 to 98 past the empty text): the values and legend boxes.
+        {"settings of a page at seq -1", page + "'00')", "show 7201 --set values=1 --set legend=0", nullptr,
+         "SELECT seq, substr(archive, 83, 16) FROM PAGESET WHERE key = 7201", "-1 0100000000000000"},
+        // The first text of the sheet, dragged 1 unit in x: member 525's first x offset 1.0 (IEEE 3FF0000000000000).
+        {"a text moved", "", "figure 132 --move 0=1,0", nullptr, "SELECT hex(substr(text_x, 1, 8)) FROM MEMB WHERE key = 525",
+         "000000000000F03F"},
+        {"a wide title of 2 characters, written back as UTF-8", page + "'FFFEFF022D4E2D4E')", "show 7201", nullptr,
+         "SELECT title FROM PAGESET WHERE key = 7201", "中中"},
+    };
+    const std::string pic = hostrun::kTmp + "/show_every_save_" + hostrun::kPid + ".bmp";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string db = Copy("every_save");
+        sqlite3* w = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &w), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(w, row.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(w);
+        sqlite3_close(w);
+        const std::string bytes = FileBytes(db);
+        const hostrun::RunResult r = hostrun::RunHost(row.args + " --save --db '" + db + "' --out '" + pic + "'", "every_save");
+        EXPECT_EQ(r.code, row.says ? 1 : 0) << r.err;
+        if (row.says) {
+            EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+            EXPECT_EQ(FileBytes(db), bytes) << "nothing written";
+        }
+        std::string held;
+        for (const auto& line : Query(db, row.query.empty() ? "SELECT 1 WHERE 0" : row.query))
+            for (const std::string& v : line) held += (held.empty() ? "" : " ") + v;
+        EXPECT_EQ(held, row.holds);
+        const hostrun::RunResult again = hostrun::RunHost("info --db '" + db + "'", "every_save_info");
+        EXPECT_EQ(again.code, 0) << again.err;
+    }
     std::remove(pic.c_str());
 }
