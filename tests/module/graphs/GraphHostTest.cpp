@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/module/ModuleTestSupport.h"
 
@@ -99,8 +102,8 @@ TEST(GraphHostTest, AClickOnTheTimeHistorySelectsTheNearestStep) {
     const double dt = 1.0 / (20 * 5.92068493701744);
     struct Row {
         double t;
-        int step;  // 1-based, nearest to t
-    } rows[] = {{0.0, 1}, {0.5, 60}, {1.0, 119}, {210 * dt, 211}};  // 0.5 / dt = 59.2; 1 / dt = 118.4
+        int step;  // from 0 at t = 0, as DISPHIS stores them: the nearest to t
+    } rows[] = {{0.0, 0}, {0.5, 59}, {1.0, 118}, {210 * dt, 210}};  // 0.5 / dt = 59.2; 1 / dt = 118.4
     for (const Row& r : rows) {
         SCOPED_TRACE(r.t);
         char args[160];
@@ -149,4 +152,38 @@ TEST(GraphHostTest, AFramesModesAndHistoryKeepTheirSigns) {
         EXPECT_NEAR(NumberAfter(run.out, r.head, r.key), r.value, 1e-5 * std::fabs(r.value) + 1e-12) << run.out;
     }
     std::remove(db.c_str());
+}
+
+// docs/examples/pad_footings.py's history THX: 301 steps of 0.02 s, numbered from 0 as stored,
+// so a click at 0.5 s selects step 25 (t = 0.5 s) and the last, at 6 s, step 300; the roof's DX
+// is the script's (--expect): 20 mm x sin(3 pi t) at node 302, -20 mm at 0.5 s. THX has no DISP
+// rows: its deformed shape and that shape's film are refused, naming what draws the history.
+TEST(GraphHostTest, TheExamplesHistoryNumbersItsStepsAsStored) {
+    const std::string db = Tmp("pads.pvxdb");
+    std::vector<std::string> clicks;
+    for (const std::string& line : moduletest::PadFootingsExample(db))
+        if (line.rfind("history ", 0) == 0) clicks.push_back(line);
+    ASSERT_EQ(clicks.size(), 4u) << "the script wrote no project";
+    clicks.push_back("history 302 0.5 25 -20");  // by hand: sin(1.5 pi) = -1
+    for (const std::string& c : clicks) {
+        SCOPED_TRACE(c);
+        char node[16], t[16], value[32];
+        int step = -1;
+        ASSERT_EQ(std::sscanf(c.c_str(), "history %15s %15s %d %31s", node, t, &step, value), 4);
+        const moduletest::HostRun run = moduletest::RunHost(
+            "--db " + db + " graph history --load THX --node " + node + " --click " + t + " --out " + Tmp("pads.bmp"),
+            "graphhost_pads");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("step " + std::to_string(step) + " selected, t = " + t + " s, UX = " + value + " mm"),
+                  std::string::npos) << run.out;
+    }
+    for (const char* args : {"render --mode deformed-shape --load THX --out " , "animate 7201 --load THX --size 221x50 --out "}) {
+        SCOPED_TRACE(args);
+        const std::string out = Tmp(std::strncmp(args, "render", 6) ? "pads.avi" : "pads.bmp");
+        const moduletest::HostRun run = moduletest::RunHost("--db " + db + " " + args + out, "graphhost_pads_th");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("\"THX\" is a time-history case, of which mode 1 (deformed-shape) draws the displacements "
+                               "(table DISP) stored under the case"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("table DISPHIS, is drawn by mode 63"), std::string::npos) << run.err;
+    }
 }
