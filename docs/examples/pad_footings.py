@@ -280,8 +280,8 @@ def write_project(path):
 
 
 def expected():
-    """What the sheets write, one line each: "130|131 LOAD FOOTING PART TEXT", "601 1 X Y TEXT" (the
-    midpoint of the two footings) and "history NODE T STEP DX" for the clicks of the test."""
+    """What the sheets write, one line each: "130|131 LOAD FOOTING PART TEXT" and "601 1 X Y TEXT" (X, Y
+    the midpoint of the two footings)."""
     lines = []
     for fig, pick in ((130, 0), (131, 1)):
         for load in (0, 101, 102):
@@ -304,9 +304,6 @@ def expected():
         (x1, y1), (x2, y2) = GRID[p], GRID[q]
         ratio = abs(settlement(p) - settlement(q)) / (math.hypot(x2 - x1, y2 - y1) * 1000.0)
         lines.append("601 1 %.3f %.3f %.4f L" % ((x1 + x2) / 2, (y1 + y2) / 2, ratio))
-    for t in (0.0, 0.5, 1.1, 6.0):
-        step = round(t / TH_DT)
-        lines.append("history %d %g %d %.6g" % (node(3, 1), t, step, history(3, step)[0]))
     return lines
 
 

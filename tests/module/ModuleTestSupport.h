@@ -114,21 +114,4 @@ inline ScriptRun RunSampleScript(const std::string& script, const std::string& t
     return r;
 }
 
-// The lines docs/examples/pad_footings.py prints with --expect after writing db.
-inline std::vector<std::string> PadFootingsExample(const std::string& db) {
-    const std::string cmd = "/usr/bin/python3 '" + std::string(PVX_SOURCE_DIR) + "/docs/examples/pad_footings.py' '" +
-                            db + "' --expect";
-    std::vector<std::string> lines;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string l(buf);
-            if (!l.empty() && l.back() == '\n') l.pop_back();
-            lines.push_back(l);
-        }
-        if (pclose(p) != 0) lines.clear();
-    }
-    return lines;
-}
-
 }  // namespace moduletest

@@ -172,8 +172,7 @@ TEST_F(AxisProject, AxesEncloseTheirBaysAndLinkTheFootingsOnThem) {
         UINT axis;
         std::vector<UINT> footings;
     };
-    // Axis 6 passes through the centres of 401, 405 and 402 only, in that order from its first
-    // point; axis 4 (y = 0, x 0..12) through none.
+    // Axis 6 passes through the centres of 401, 405, 402 only, in that order; axis 4 (y = 0) none.
     const Link links[] = {{6, {401, 405, 402}}, {4, {}}, {99, {}}};
     for (const Link& l : links) {
         SCOPED_TRACE(l.axis);

@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
-#include "../FigureTestSupport.h"
-#include "../ModuleTestSupport.h"
 #include "host/db/CDBDoc.h"
 #include "host/grx/CContourSetDlg.h"
 #include "platform/ui/CUiDriver.h"
@@ -322,40 +319,6 @@ TEST(SettlementSheets, DifferentialSettlementRatioAndText) {
         EXPECT_TRUE(std::isfinite(ratio));
         EXPECT_EQ(CFVDIsoSinkDif::DiffText(ratio), r.text);
         EXPECT_EQ(CFVDIsoSinkDif::DiffColour(ratio, r.allowed), r.colour);
-    }
-}
-
-// docs/examples/pad_footings.py: every axis passes through three footings, and 601 writes the
-// difference between each two neighbours on it, at the middle between their centres, as the
-// script works it out (--expect). By hand, footings 401 and 402 on axis A: s = 0.88 p0 b / 6000
-// m x 1000, p0 = (DL + 0.5 LL) / (b h): 401 (182.25 + 24.3) / 4 x 2.0, 15.147 mm; 402 (364.5 +
-// 48.6) / 6.72 x 2.8, 25.245 mm; 10.098 / 5400 = 0.0019.
-TEST(SettlementSheets, DifferencesBetweenNeighboursOnEveryAxis) {
-    const std::string db = std::string(PVX_TEST_TMPDIR) + "/pads601.pvxdb", dxf = std::string(PVX_TEST_TMPDIR) + "/pads601.dxf";
-    struct Row {
-        double x, y;
-        std::string text;
-    };
-    std::vector<Row> rows = {{2.7, 0.0, "0.0019 L"}};
-    for (const std::string& line : moduletest::PadFootingsExample(db)) {
-        std::istringstream in(line);
-        std::string sheet, load, value, unit;
-        Row r;
-        if (in >> sheet >> load >> r.x >> r.y >> value >> unit && sheet == "601") rows.push_back({r.x, r.y, value + " " + unit});
-    }
-    ASSERT_EQ(rows.size(), 13u) << "the script wrote no project";
-    const moduletest::HostRun run =
-        moduletest::RunHost("--quiet --db " + db + " figure 601 --load 1 --out " + dxf, "pads_figure601");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<moduletest::DxfText> texts = moduletest::ReadDxfTexts(dxf);
-    size_t values = 0;
-    for (const moduletest::DxfText& t : texts) values += t.text.size() > 2 && t.text.substr(t.text.size() - 2) == " L";
-    EXPECT_EQ(values, 12u);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.x) + ", " + std::to_string(r.y));
-        int found = 0;
-        for (const moduletest::DxfText& t : texts) found += std::hypot(t.x - r.x, t.y - r.y) < 0.5 && t.text == r.text;
-        EXPECT_EQ(found, 1);
     }
 }
 

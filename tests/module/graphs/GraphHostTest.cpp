@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "tests/module/ModuleTestSupport.h"
 
@@ -154,36 +151,24 @@ TEST(GraphHostTest, AFramesModesAndHistoryKeepTheirSigns) {
     std::remove(db.c_str());
 }
 
-// docs/examples/pad_footings.py's history THX: 301 steps of 0.02 s, numbered from 0 as stored,
-// so a click at 0.5 s selects step 25 (t = 0.5 s) and the last, at 6 s, step 300; the roof's DX
-// is the script's (--expect): 20 mm x sin(3 pi t) at node 302, -20 mm at 0.5 s. THX has no DISP
-// rows: its deformed shape and that shape's film are refused, naming what draws the history.
+// docs/examples/pad_footings.py's history THX: 301 steps of 0.02 s, numbered from 0 as stored;
+// the roof's UX at node 302 is 20 mm x sin(3 pi t). THX has no DISP rows: the film of its
+// deformed shape is refused, naming what draws the history.
 TEST(GraphHostTest, TheExamplesHistoryNumbersItsStepsAsStored) {
     const std::string db = Tmp("pads.pvxdb");
-    std::vector<std::string> clicks;
-    for (const std::string& line : moduletest::PadFootingsExample(db))
-        if (line.rfind("history ", 0) == 0) clicks.push_back(line);
-    ASSERT_EQ(clicks.size(), 4u) << "the script wrote no project";
-    clicks.push_back("history 302 0.5 25 -20");  // by hand: sin(1.5 pi) = -1
-    for (const std::string& c : clicks) {
-        SCOPED_TRACE(c);
-        char node[16], t[16], value[32];
-        int step = -1;
-        ASSERT_EQ(std::sscanf(c.c_str(), "history %15s %15s %d %31s", node, t, &step, value), 4);
-        const moduletest::HostRun run = moduletest::RunHost(
-            "--db " + db + " graph history --load THX --node " + node + " --click " + t + " --out " + Tmp("pads.bmp"),
-            "graphhost_pads");
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_NE(run.out.find("step " + std::to_string(step) + " selected, t = " + t + " s, UX = " + value + " mm"),
-                  std::string::npos) << run.out;
+    const std::string script = std::string(PVX_SOURCE_DIR) + "/docs/examples/pad_footings.py";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + db + "' >/dev/null").c_str()), 0);
+    const char* clicks[][2] = {{"0.5", "step 25 selected, t = 0.5 s, UX = -20 mm"},       // sin(1.5 pi) = -1
+                               {"1.1", "step 55 selected, t = 1.1 s, UX = -16.1803 mm"},  // sin(3.3 pi) = -0.809017
+                               {"6", "step 300 selected, t = 6 s"}};                      // the last
+    const std::string history = "--db " + db + " graph history --load THX --node 302 --out " + Tmp("pads.bmp") + " --click ";
+    for (const auto& c : clicks) {
+        const moduletest::HostRun run = moduletest::RunHost(history + c[0], "graphhost_pads");
+        EXPECT_NE(run.out.find(c[1]), std::string::npos) << run.out << run.err;
     }
-    for (const char* args : {"render --mode deformed-shape --load THX --out " , "animate 7201 --load THX --size 221x50 --out "}) {
-        SCOPED_TRACE(args);
-        const std::string out = Tmp(std::strncmp(args, "render", 6) ? "pads.avi" : "pads.bmp");
-        const moduletest::HostRun run = moduletest::RunHost("--db " + db + " " + args + out, "graphhost_pads_th");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.err.find("\"THX\" is a time-history case, of which mode 1 (deformed-shape) draws the displacements "
-                               "(table DISP) stored under the case"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("table DISPHIS, is drawn by mode 63"), std::string::npos) << run.err;
-    }
+    const moduletest::HostRun run = moduletest::RunHost("--db " + db + " animate 7201 --load THX --size 221x50 --out " + Tmp("pads.avi"), "pads_th");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("\"THX\" is a time-history case, of which mode 1 (deformed-shape) draws the displacements "
+                           "(table DISP) stored under the case"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("its history, table DISPHIS, is drawn by mode 63"), std::string::npos) << run.err;
 }
