@@ -564,9 +564,10 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
                 rv.GetPart().Describe().c_str());
     if (!strStill.empty())
         std::printf("The film stands still: its %u frames are alike, since %s is a time-history case, whose "
-                    "displacements every frame shows as they are (no swing); `graph history --load %s` shows how a "
-                    "node moves\n",
-                    facts.frames, strStill.c_str(), strStill.c_str());
+                    "displacements stored under it (table DISP) every frame shows as they are (no swing); its "
+                    "history (table DISPHIS) is drawn by `graph history --load %s` and by mode 63 (`render --mode "
+                    "time-history --load %s --option step=K`)\n",
+                    facts.frames, strStill.c_str(), strStill.c_str(), strStill.c_str());
     if (!strPicture.empty())
         std::printf("Wrote %s: %ldx%ld, frame %ld\n", strPicture.c_str(), view.nWidth, view.nHeight,
                     args.GetInteger("--seek"));

@@ -13,7 +13,8 @@
 //
 // graph history: the module's time function window (I_PVXModel::m_TFuncWnd) gets the node's
 // time history under a time-history case, drawn by the host as its picture, the series, and a
-// list of the steps as the control a click selects in; --click T clicks at time T.
+// list of the steps as the control a click selects in; --click T clicks at time T. Steps are
+// numbered from 0 (t = 0) as DISPHIS stores them and the time-history legend names them.
 //
 //     pvxhost graph modes --modes 1,2 --property "title=Modes 1, 2" --out modes.bmp
 //     pvxhost graph history --load THX --node 222 --click 0.9 --out h.bmp
@@ -623,7 +624,7 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
                       frame.pFrame, kStepListId);
     for (int s = 0; s < n; ++s) {
         char item[64];
-        std::snprintf(item, sizeof item, "%d: %.6g s", s + 1, t[static_cast<size_t>(s)]);
+        std::snprintf(item, sizeof item, "%d: %.6g s", s, t[static_cast<size_t>(s)]);
         frame.list.AddString(item);
     }
     CWnd* pGraph = getWnd();
@@ -674,7 +675,7 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
             return HOST_EXIT_FAILED;
         }
         const double tPixel = (pt.x - (plot.left + plot.right) / 2) * span / plot.Width() + (f.dX0 + f.dX1) / 2.0;
-        std::printf("click at %g s (pixel %d, %.6g s): step %d selected, t = %.9g s, %s = %.6g %s\n", dClick, pt.x, tPixel, sel + 1,
+        std::printf("click at %g s (pixel %d, %.6g s): step %d selected, t = %.9g s, %s = %.6g %s\n", dClick, pt.x, tPixel, sel,
                     t[static_cast<size_t>(sel)], kComponentNames[comp], v[static_cast<size_t>(sel)], kQuantityUnits[nQuantity]);
     }
 
@@ -720,7 +721,8 @@ const CHostCommandRegistrar kRegisterHistory(
     {"graph history",
      "Shows a node's time history under a time-history case in the results module's time function\n"
      "window, with the list of its steps; --click clicks the window at a time and prints the step\n"
-     "it selected. The translation (UX, UY or UZ) with the largest peak is shown; the window's\n"
+     "it selected (steps from 0 at t = 0, as stored and as the time-history legend counts them).\n"
+     "The translation (UX, UY or UZ) with the largest peak is shown; the window's\n"
      "picture is written.",
      RunGraphHistory, 72,
      {{"--load", EHostValue::kText, "KEY|NAME", "the time-history case, by the key info prints or its exact name",

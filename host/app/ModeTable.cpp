@@ -441,6 +441,17 @@ struct LoadCandidate {
 
 unsigned LoadTypeOfCase(int caseType);
 
+// What a display of a load's own records draws of a time-history case, and what draws its
+// history; "" for a load of another kind.
+std::string TimeHistoryNote(const CHostMode& m, const LoadCandidate& c) {
+    if (!c.bCase || c.nCaseType != PLOAD_TIMEHISTORY || m.eLoad == EHostLoad::kTimeHistory) return "";
+    const std::string table = m.pfnHasResults == HasDisp ? " (table DISP)" : "";
+    return "; \"" + c.strName + "\" is a time-history case, of which mode " + ModeLabel(m) + " draws the " +
+           m.pszResults + table + " stored under the case, as they are (a film of them stands still); its history, "
+           "table DISPHIS, is drawn by mode 63 (render --mode time-history --load \"" + c.strName +
+           "\" --option step=K) and by graph history --load \"" + c.strName + "\" --node KEY";
+}
+
 // Combinations name combinations at most this deep; deeper ones have no result.
 constexpr int kMaxCombinationDepth = 8;
 
@@ -1001,7 +1012,8 @@ int CHostResultChoice::ResolveLoad(CDataBase& db) {
                         std::to_string(kMaxCombinationDepth) + " deep (table PLCOM, keys " + chain + ")");
             else
                 Message(std::string("the project has no ") + m.pszResults + " for \"" + pFound->strName + "\" (" +
-                        (names.empty() ? std::string("no load has them") : "loads with them: " + names) + ")");
+                        (names.empty() ? std::string("no load has them") : "loads with them: " + names) + ")" +
+                        TimeHistoryNote(m, *pFound));
             return HOST_EXIT_FAILED;
         }
         return 0;

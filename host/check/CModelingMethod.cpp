@@ -280,22 +280,33 @@ int CAxisLinkTool::LinkGroup() {
     CArray<UINT, UINT> footings;
     membs.GetKeyList(footings);
     membs.FilterByMembType(footings, MEMB_FOOTING, 0);
+    struct Linked {
+        double along;  // distance along the axis from its first point, m
+        UINT key;
+    };
+    std::vector<Linked> linked;
     for (INT_PTR f = 0; f < footings.GetSize(); ++f) {
         const T_POINT2D c = ICheckToolUtil::s_GetColfCent(footings[f], 0);
-        bool on = false;
-        for (size_t i = 0; i + 1 < line.size() && !on; ++i) {
+        double start = 0.0;  // the axis's length before chord i
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
             const T_POINT2D &A = line[i], &B = line[i + 1];
             const double len = std::hypot(B.x - A.x, B.y - A.y);
             if (len <= 0.0) continue;
             const double t = ((c.x - A.x) * (B.x - A.x) + (c.y - A.y) * (B.y - A.y)) / (len * len);
             const double off = std::fabs((c.x - A.x) * (B.y - A.y) - (c.y - A.y) * (B.x - A.x)) / len;
-            on = off <= 0.01 && t >= -1e-9 && t <= 1 + 1e-9;
+            if (off <= 0.01 && t >= -1e-9 && t <= 1 + 1e-9) {
+                linked.push_back({start + t * len, footings[f]});
+                break;
+            }
+            start += len;
         }
-        if (!on) continue;
-        m_Keys.Add(footings[f]);
+    }
+    std::stable_sort(linked.begin(), linked.end(), [](const Linked& a, const Linked& b) { return a.along < b.along; });
+    for (const Linked& l : linked) {
+        m_Keys.Add(l.key);
         CArray<T_POINT2D> pts;
         CModelingMethod::Ring area;
-        if (ICheckToolUtil::s_GetColfPolyLine(footings[f], pts, 0, 0, 0))
+        if (ICheckToolUtil::s_GetColfPolyLine(l.key, pts, 0, 0, 0))
             for (INT_PTR i = 0; i < pts.GetSize(); ++i) area.push_back(pts[i]);
         m_Areas.push_back(std::move(area));
     }

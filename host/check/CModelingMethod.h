@@ -68,7 +68,7 @@ protected:
 };
 
 // An axis links the isolated footings whose centres lie on its line (within 0.01 m, between
-// its ends).
+// its ends), in their order along it from its first point.
 class CAxisLinkTool : public CLineLinkTool {
 public:
     int LinkGroup() override;

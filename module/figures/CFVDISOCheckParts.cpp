@@ -1,5 +1,6 @@
 // Shear (131) and punching (130) of the parts of the column footings: part i is written in
-// outline parts - 1 - i (part 0 in the last outline the footing query returns).
+// outline parts - 1 - i (part 0 in the last outline the footing query returns, the top step),
+// whether the steps are joined or not.
 #include "module/figures/CFVDCheckFigures.h"
 
 #include <algorithm>
@@ -51,9 +52,9 @@ BOOL CFVDISOCheck_JQ::GetPartCheckData(UINT key, int part, const CJCheckMap& map
 
 BOOL CFVDISOCheck_JQ::DrawOneFooting(UINT key, CDataBase* db) {
     CArray<T_POLYGON2D> outlines;
-    BOOL circle = FALSE, secondFlag = FALSE;
+    BOOL circle = FALSE, joined = FALSE;
     CArray<double> diameters;
-    if (!ICheckToolUtil::s_GetColfPolyLine(key, outlines, circle, diameters, secondFlag, 0)) return TRUE;
+    if (!ICheckToolUtil::s_GetColfPolyLine(key, outlines, circle, diameters, joined, 0)) return TRUE;
     const int n = static_cast<int>(outlines.GetSize());
     T_MEMB_D memb;
     if (!ICheckToolUtil::s_GetMemb(key, memb)) return TRUE;
@@ -70,7 +71,6 @@ BOOL CFVDISOCheck_JQ::DrawOneFooting(UINT key, CDataBase* db) {
     const UINT cur = GetCurLoadCase();
     std::vector<double> rows;  // where the parts' lines stand across the text direction
     for (int i = 0; i < parts; ++i) {
-        if (secondFlag && i != 0) break;
         CheckData_P result;
         if (!GetPartCheckData(keys[i], i, map, result)) break;
         const CFVDRatioStrMaker maker =

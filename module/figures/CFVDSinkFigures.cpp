@@ -128,8 +128,8 @@ void CFVDIsoSinkDif::CreateLayers() {
 
 void CFVDIsoSinkDif::CollectLoadCases(std::map<UINT, CString>& out) { CollectCheckLoadCases(out, 2, TRUE, nullptr); }
 
-// The footings an axis links come from the axis link tool (CAxisLinkTool): the axis counts only
-// when it links exactly two isolated footings.
+// The footings an axis links come from the axis link tool (CAxisLinkTool), in their order along
+// it: each footing is compared with its neighbours on the axis.
 void CFVDIsoSinkDif::DrawFigure() {
     m_Done.clear();
     ApplyScale();
@@ -148,55 +148,59 @@ void CFVDIsoSinkDif::DrawFigure() {
     CAxisLinkTool link;
     link.ResetDB(mdb);
     SetCurrentLayer(150);
-    for (INT_PTR a = 0; a < axisKeys.GetSize(); ++a) {
+    T_GBPA_D g;
+    const BOOL haveGbpa = ReadGbpa(g);
+    for (INT_PTR a = 0; haveGbpa && a < axisKeys.GetSize(); ++a) {
         if (m_Done.count(axisKeys[a])) continue;
         m_Done[axisKeys[a]] = 1;
-        T_GBPA_D g;
-        if (!ReadGbpa(g)) break;
         link.SetGroupKey(axisKeys[a], 1);
         link.LinkGroup();
         CArray<UINT, UINT> linked, on;
         std::vector<CModelingMethod::Ring> areas;
         link.GetLinkGroup(linked, areas);
         ICheckToolUtil::s_GetMembKeyFromKeys(linked, on, MEMB_FOOTING, 0, mdb);
-        if (on.GetSize() != 2) continue;
-        const T_POINT2D c1 = ICheckToolUtil::s_GetColfCent(on[0], 0), c2 = ICheckToolUtil::s_GetColfCent(on[1], 0);
-        const double L = std::hypot(c2.x - c1.x, c2.y - c1.y) * CurrentUnitCtrl::Cur2MM();
-        UINT k1 = 0, k2 = 0;
-        if (!sinks.GetByPos(c1.x, c1.y, k1) || !sinks.GetByPos(c2.x, c2.y, k2)) continue;
-        T_PCDSINK_D r1, r2;
-        if (!sinks.Get(k1, r1) || !sinks.Get(k2, r2)) continue;
-        double s1 = 0.0, s2 = 0.0;
-        if (m_nCurLoadCase != 0) {
-            if (!sinks.GetValue(k1, m_nCurLoadCase, s1) || !sinks.GetValue(k2, m_nCurLoadCase, s2)) continue;
-        } else {
-            // The group of the largest difference among the groups both points hold.
-            BOOL any = FALSE;
-            for (INT_PTR i = 0; i < r1.aGroup.GetSize(); ++i) {
-                double a1 = 0.0, a2 = 0.0;
-                if (!sinks.GetValue(k1, r1.aGroup[i], a1) || !sinks.GetValue(k2, r1.aGroup[i], a2)) continue;
-                if (!any || std::fabs(a1 - a2) > std::fabs(s1 - s2)) {
-                    s1 = a1;
-                    s2 = a2;
-                    any = TRUE;
-                }
-            }
-            if (!any) continue;
-        }
-        const double r = DiffRatio(s1, s2, L, CurrentUnitCtrl::Cur2MM());
-        CFVDTextBlock block;
-        block.m_strText = DiffText(r);
-        block.SetAnchor(1);
-        // A square of 0.5 m about the midpoint of the two centres.
-        const T_POINT2D mid{(c1.x + c2.x) * 0.5, (c1.y + c2.y) * 0.5};
-        const double h = 0.25 / CurrentUnitCtrl::Cur2M();
-        block.m_Polygon.Add(T_POINT2D{mid.x - h, mid.y - h});
-        block.m_Polygon.Add(T_POINT2D{mid.x + h, mid.y - h});
-        block.m_Polygon.Add(T_POINT2D{mid.x + h, mid.y + h});
-        block.m_Polygon.Add(T_POINT2D{mid.x - h, mid.y + h});
-        Colour(m_pDrawing, block.DrawInPolygon(VdGetDrawingHandle(m_pDrawing), 0), DiffColour(r, g.diffSettle));
+        for (INT_PTR i = 0; i + 1 < on.GetSize(); ++i) DrawPair(sinks, on[i], on[i + 1], g.diffSettle);
     }
     DrawFigureNotes();
+}
+
+// |s1 - s2| / L of two footings, written at the middle between their centres.
+void CFVDIsoSinkDif::DrawPair(CClassPCDSink& sinks, UINT footing1, UINT footing2, double allowed) {
+    const T_POINT2D c1 = ICheckToolUtil::s_GetColfCent(footing1, 0), c2 = ICheckToolUtil::s_GetColfCent(footing2, 0);
+    const double L = std::hypot(c2.x - c1.x, c2.y - c1.y) * CurrentUnitCtrl::Cur2MM();
+    UINT k1 = 0, k2 = 0;
+    if (!sinks.GetByPos(c1.x, c1.y, k1) || !sinks.GetByPos(c2.x, c2.y, k2)) return;
+    T_PCDSINK_D r1, r2;
+    if (!sinks.Get(k1, r1) || !sinks.Get(k2, r2)) return;
+    double s1 = 0.0, s2 = 0.0;
+    if (m_nCurLoadCase != 0) {
+        if (!sinks.GetValue(k1, m_nCurLoadCase, s1) || !sinks.GetValue(k2, m_nCurLoadCase, s2)) return;
+    } else {
+        // The group of the largest difference among the groups both points hold.
+        BOOL any = FALSE;
+        for (INT_PTR i = 0; i < r1.aGroup.GetSize(); ++i) {
+            double a1 = 0.0, a2 = 0.0;
+            if (!sinks.GetValue(k1, r1.aGroup[i], a1) || !sinks.GetValue(k2, r1.aGroup[i], a2)) continue;
+            if (!any || std::fabs(a1 - a2) > std::fabs(s1 - s2)) {
+                s1 = a1;
+                s2 = a2;
+                any = TRUE;
+            }
+        }
+        if (!any) return;
+    }
+    const double r = DiffRatio(s1, s2, L, CurrentUnitCtrl::Cur2MM());
+    CFVDTextBlock block;
+    block.m_strText = DiffText(r);
+    block.SetAnchor(1);
+    // A square of 0.5 m about the midpoint of the two centres.
+    const T_POINT2D mid{(c1.x + c2.x) * 0.5, (c1.y + c2.y) * 0.5};
+    const double h = 0.25 / CurrentUnitCtrl::Cur2M();
+    block.m_Polygon.Add(T_POINT2D{mid.x - h, mid.y - h});
+    block.m_Polygon.Add(T_POINT2D{mid.x + h, mid.y - h});
+    block.m_Polygon.Add(T_POINT2D{mid.x + h, mid.y + h});
+    block.m_Polygon.Add(T_POINT2D{mid.x - h, mid.y + h});
+    Colour(m_pDrawing, block.DrawInPolygon(VdGetDrawingHandle(m_pDrawing), 0), DiffColour(r, allowed));
 }
 
 // ---- 602 ------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 //     600   CFVDSink          the settlement of every settlement point (mm) at the point, the
 //                             strip lines of the settlement field with their legend (layer 110)
 //                             and the shaded map (layer 111); base maps 601, 602 and 46
-//     601   CFVDIsoSinkDif    per axis linking two isolated footings: |s1 - s2| / L, "%.4f L"
+//     601   CFVDIsoSinkDif    per axis, between each two neighbouring isolated footings on it:
+//                             |s1 - s2| / L, "%.4f L"
 //     602   CFVDSinkMatTilt   per raft: average settlement, x and y tilt, relative deflection
 //
 // Settlements come from CClassPCDSink in metres and are written in millimetres (Cur2MM). Load
@@ -15,6 +16,8 @@
 #include <map>
 
 #include "module/figures/CFVDBase.h"
+
+class CClassPCDSink;
 
 class CFVDSink : public CFVDBase {
     DECLARE_DYNCREATE(CFVDSink)
@@ -45,6 +48,9 @@ public:
     static COLORREF DiffColour(double r, double allowed);
 
 private:
+    // The text of footings 1 and 2 (keys), coloured by the allowed difference.
+    void DrawPair(CClassPCDSink& sinks, UINT footing1, UINT footing2, double allowed);
+
     std::map<UINT, int> m_Done;  // axes already written
 };
 

@@ -92,8 +92,8 @@ namespace {
 
 // Axes on a project built in code: points 1..6 the corners of two 6 x 6 bays (0..12 x 0..6),
 // axes 1, 2, 3 the verticals x = 0, 6, 12 and 4, 5 the horizontals y = 0, 6; axis 6 a lone line
-// from (20, 0) to (20, 10) through the centres of footings 401 (20, 0) and 402 (20, 10);
-// footing 403 at (20, 20) is beyond its end and 404 at (20.5, 5) off its line.
+// from (20, 0) to (20, 10) through the centres of footings 401 (20, 0), 405 (20, 4) and 402
+// (20, 10); footing 403 at (20, 20) is beyond its end and 404 at (20.5, 5) off its line.
 class AxisProject : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,8 +113,8 @@ protected:
             a.pont2 = axes[i][1];
             b.Add<DBT_AXIS>(i + 1, a);
         }
-        const double foots[][2] = {{20, 0}, {20, 10}, {20, 20}, {20.5, 5}};
-        for (int i = 0; i < 4; ++i) {
+        const double foots[][2] = {{20, 0}, {20, 10}, {20, 20}, {20.5, 5}, {20, 4}};
+        for (int i = 0; i < 5; ++i) {
             T_MEMB_D m;
             m.type = MEMB_FOOTING;
             b.Add<DBT_MEMB>(401 + i, m);
@@ -172,8 +172,8 @@ TEST_F(AxisProject, AxesEncloseTheirBaysAndLinkTheFootingsOnThem) {
         UINT axis;
         std::vector<UINT> footings;
     };
-    // Axis 6 passes through the centres of 401 and 402 only; axis 4 (y = 0, x 0..12) through none.
-    const Link links[] = {{6, {401, 402}}, {4, {}}, {99, {}}};
+    // Axis 6 passes through the centres of 401, 405, 402 only, in that order; axis 4 (y = 0) none.
+    const Link links[] = {{6, {401, 405, 402}}, {4, {}}, {99, {}}};
     for (const Link& l : links) {
         SCOPED_TRACE(l.axis);
         CAxisLinkTool tool;

@@ -396,7 +396,7 @@ TEST_F(CheckFigureTest, NothingWithoutDatabaseAndNotesLast) {
 
 // Footing parts: part i goes into outline parts - 1 - i (anchor top middle, so its y is the top
 // of that step: 2 m wide -> y 1, 3 m -> 1.5, 4 m -> 2); with load case 0 each part names its
-// governing group; a joined footing (second flag) shows part 0 only; no part 0 -> nothing.
+// governing group; a joined footing shows every part as one not joined; no part 0 -> nothing.
 TEST_F(CheckFigureTest, FootingPartsPairing) {
     struct Row {
         const char* name;
@@ -409,7 +409,7 @@ TEST_F(CheckFigureTest, FootingPartsPairing) {
     } rows[] = {
         {"shear, governing", "CFVDISOCheck_JQ", EFVDT_ISO_CHECK_JQ, 0, {}, {"1.00(6)", "0.25(9)", "0.50(4)"}, {1, 1.5, 2}},
         {"punching, group 4", "CFVDISOCheck_CQ", EFVDT_ISO_CHECK_CQ, 4, {}, {"2.00", "3.00", "0.50"}, {1, 1.5, 2}},
-        {"joined: part 0 only", "CFVDISOCheck_JQ", EFVDT_ISO_CHECK_JQ, 9, {0, 1, true}, {"5.00"}, {1}},
+        {"joined: every part", "CFVDISOCheck_JQ", EFVDT_ISO_CHECK_JQ, 9, {0, 1, true}, {"5.00", "0.25", "1.00"}, {1, 1.5, 2}},
         {"no part 0", "CFVDISOCheck_CQ", EFVDT_ISO_CHECK_CQ, 6, {0, 0, false}, {}, {}},
     };
     for (const Row& r : rows) {

@@ -99,8 +99,8 @@ TEST(GraphHostTest, AClickOnTheTimeHistorySelectsTheNearestStep) {
     const double dt = 1.0 / (20 * 5.92068493701744);
     struct Row {
         double t;
-        int step;  // 1-based, nearest to t
-    } rows[] = {{0.0, 1}, {0.5, 60}, {1.0, 119}, {210 * dt, 211}};  // 0.5 / dt = 59.2; 1 / dt = 118.4
+        int step;  // from 0 at t = 0, as DISPHIS stores them: the nearest to t
+    } rows[] = {{0.0, 0}, {0.5, 59}, {1.0, 118}, {210 * dt, 210}};  // 0.5 / dt = 59.2; 1 / dt = 118.4
     for (const Row& r : rows) {
         SCOPED_TRACE(r.t);
         char args[160];
@@ -149,4 +149,26 @@ TEST(GraphHostTest, AFramesModesAndHistoryKeepTheirSigns) {
         EXPECT_NEAR(NumberAfter(run.out, r.head, r.key), r.value, 1e-5 * std::fabs(r.value) + 1e-12) << run.out;
     }
     std::remove(db.c_str());
+}
+
+// docs/examples/pad_footings.py's history THX: 301 steps of 0.02 s, numbered from 0 as stored;
+// the roof's UX at node 302 is 20 mm x sin(3 pi t). THX has no DISP rows: the film of its
+// deformed shape is refused, naming what draws the history.
+TEST(GraphHostTest, TheExamplesHistoryNumbersItsStepsAsStored) {
+    const std::string db = Tmp("pads.pvxdb");
+    const std::string script = std::string(PVX_SOURCE_DIR) + "/docs/examples/pad_footings.py";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + db + "' >/dev/null").c_str()), 0);
+    const char* clicks[][2] = {{"0.5", "step 25 selected, t = 0.5 s, UX = -20 mm"},       // sin(1.5 pi) = -1
+                               {"1.1", "step 55 selected, t = 1.1 s, UX = -16.1803 mm"},  // sin(3.3 pi) = -0.809017
+                               {"6", "step 300 selected, t = 6 s"}};                      // the last
+    const std::string history = "--db " + db + " graph history --load THX --node 302 --out " + Tmp("pads.bmp") + " --click ";
+    for (const auto& c : clicks) {
+        const moduletest::HostRun run = moduletest::RunHost(history + c[0], "graphhost_pads");
+        EXPECT_NE(run.out.find(c[1]), std::string::npos) << run.out << run.err;
+    }
+    const moduletest::HostRun run = moduletest::RunHost("--db " + db + " animate 7201 --load THX --size 221x50 --out " + Tmp("pads.avi"), "pads_th");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("\"THX\" is a time-history case, of which mode 1 (deformed-shape) draws the displacements "
+                           "(table DISP) stored under the case"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("its history, table DISPHIS, is drawn by mode 63"), std::string::npos) << run.err;
 }
