@@ -38,7 +38,12 @@ BOOL CHostFigureTree::Fill() {
     }
     m_items.clear();
     I_MainFrameBase::CloseFigureTree();
-    if (!m_pfnInit(TVI_ROOT)) {
+    const int made = m_pfnInit(TVI_ROOT);
+    if (made < 0) {
+        HostMessage("out of memory: the figure catalogue could not be made whole");
+        return FALSE;
+    }
+    if (!made) {
         HostMessage("the results module made no figure catalogue (no result model)");
         return FALSE;
     }

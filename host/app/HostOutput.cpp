@@ -358,6 +358,23 @@ void RemoveOutputTemps() {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
 }
 
+void ExitOutOfMemoryNow(const char* what) {
+    RemoveOutputTemps();
+    if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
+    std::fflush(stdout);
+    const char* parts[] = {"pvxhost: out of memory: ", what,
+                           " needs more memory than the system gives it; the command stopped, and the files it "
+                           "was writing were removed\n"};
+    for (const char* p : parts)
+        for (size_t left = std::strlen(p); left > 0;) {
+            const ssize_t n = write(STDERR_FILENO, p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    _exit(HOST_EXIT_FAILED);
+}
+
 CHostOutputFile::CHostOutputFile(const std::string& path, EFormat format)
     : m_strPath(path), m_eFormat(format), m_strTarget(path) {}
 

@@ -113,3 +113,8 @@ void SetRunTempFolder(const std::string& dir);
 // Removes every temporary output file still alive (the program is ending on a failure that
 // skipped the writers' own clean-up); allocates nothing.
 void RemoveOutputTemps();
+
+// Ends the run at once, where unwinding cannot (a library's start-up inside the dynamic loader,
+// work left stuck on another thread): the temporary outputs and the run's folder removed,
+// "out of memory: <what> ..." on stderr, status 1. Allocates nothing.
+[[noreturn]] void ExitOutOfMemoryNow(const char* what);

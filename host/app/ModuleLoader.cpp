@@ -8,6 +8,7 @@
 #include "host/base/I_MainFrameBase.h"
 #include "host/db/CDBDoc.h"
 #include "host/grx/GRenderView.h"
+#include "platform/afx/LoadedLibrary.h"
 #include "platform/ui/CWinApp.h"
 
 CPVXModuleLoader::~CPVXModuleLoader() { Close(); }
@@ -43,10 +44,13 @@ int CPVXModuleLoader::Load(const std::string& path) {
     if (!S_ISREG(st.st_mode)) return Fail("the results module \"" + path + "\" is not a file");
     const bool bWasLoaded = CLoadingStatus::IsModuleLoaded(kModuleName);
     dlerror();
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* h = loadedlib::OpenLibrary(path.c_str(), RTLD_NOW | RTLD_LOCAL, "the results module's start-up");
     if (!h) {
         const char* why = dlerror();
-        return Fail("the results module \"" + path + "\" could not be loaded: " + (why ? why : "unknown error"));
+        const std::string text = why ? why : "unknown error";
+        if (loadedlib::FailedForMemory(text, path.c_str()))
+            return Fail("out of memory: the results module \"" + path + "\" could not be loaded (" + text + ")");
+        return Fail("the results module \"" + path + "\" could not be loaded: " + text);
     }
     // A library that is not the results module registers neither its name nor its view class.
     if (!bWasLoaded && !CLoadingStatus::IsModuleLoaded(kModuleName)) {

@@ -4,11 +4,14 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "host/app/HostCommand.h"
+#include "host/app/HostOutput.h"
 #include "host/app/HostSession.h"
 #include "host/app/ModuleLoader.h"
+#include "platform/afx/LoadedLibrary.h"
 #include "platform/afx/PictureMemory.h"
 #include "platform/afx/WorkCrew.h"
 #include "platform/gdi/FontEngine.h"
@@ -32,6 +35,14 @@ CViewWarmUp::CViewWarmUp(long cx, long cy, const std::string& ownModule) {
     const int cpu = sched_getcpu();
     try {
         m_thread = std::thread([this, cx, cy, cpu, ownModule] {
+            struct Ended {
+                CViewWarmUp& w;
+                ~Ended() {
+                    std::lock_guard<std::mutex> lock(w.m_mutex);
+                    w.m_bEnded = true;
+                    w.m_ended.notify_all();
+                }
+            } ended{*this};
             // The drawing's helper threads made now, not when the first picture needs them
             // (and before this thread leaves a processor: they would take its affinity).
             WorkCrew::PrepareHelpers(WorkThreads() - 1);
@@ -39,7 +50,7 @@ CViewWarmUp::CViewWarmUp(long cx, long cy, const std::string& ownModule) {
             // A file only: opening anything else could wait for ever.
             struct stat st {};
             if (!ownModule.empty() && stat(ownModule.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                m_pModule = dlopen(ownModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+                m_pModule = loadedlib::OpenLibrary(ownModule.c_str(), RTLD_NOW | RTLD_LOCAL, "the results module's start-up");
             // What fails here is met again, and told, where the main thread needs it.
             try {
                 if (FontEngine::Instance().Prepare())
@@ -49,6 +60,16 @@ CViewWarmUp::CViewWarmUp(long cx, long cy, const std::string& ownModule) {
         });
     } catch (const std::system_error&) {
     }
+}
+
+void CViewWarmUp::Join() {
+    if (!m_thread.joinable()) return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_ended.wait_for(lock, std::chrono::seconds(kJoinBoundSeconds), [this] { return m_bEnded; }))
+            ExitOutOfMemoryNow("the view's start-up work (fonts, drawing libraries, the results module) is stuck: it");
+    }
+    m_thread.join();
 }
 
 CViewWarmUp::~CViewWarmUp() {

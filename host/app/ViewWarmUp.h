@@ -2,6 +2,8 @@
 // a command reads the project.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -14,20 +16,27 @@ class CPVXModuleLoader;
 // picture's size (its window's surface and its memory image) faulted in. Joined before the view
 // is made; memory no picture took is given back, and the module's mapping let go, when it ends.
 // Without the thread the work is done as it comes, on the main thread.
+//
+// The join waits kJoinBound at most: work not done by then is stuck where memory ran out (a
+// library such as fontconfig retries, or holds a lock, for ever after a failed allocation), and
+// the run ends with "out of memory" and status 1 rather than wait for it or meet its locks.
 class CViewWarmUp {
 public:
+    static constexpr int kJoinBoundSeconds = 20;
+
     // ownModule: the module the command loads when it is this build's own, else empty.
     CViewWarmUp(long cx, long cy, const std::string& ownModule);
     ~CViewWarmUp();
     CViewWarmUp(const CViewWarmUp&) = delete;
     CViewWarmUp& operator=(const CViewWarmUp&) = delete;
 
-    void Join() {
-        if (m_thread.joinable()) m_thread.join();
-    }
+    void Join();
 
 private:
     std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_bEnded = false;      // the thread's work is done; under m_mutex
     void* m_pModule = nullptr;  // set by the thread
 };
 

@@ -10,6 +10,7 @@
 #include "host/app/HostCommand.h"
 #include "host/app/HostOutput.h"
 #include "platform/afx/HugeHeap.h"
+#include "platform/afx/LoadedLibrary.h"
 #include "platform/afx/WorkCrew.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     if (const char* f = std::getenv("PVXHOST_FAULT"); f && std::strncmp(f, "threads-made-", 13) == 0)
         threadLimit.emplace(0, std::atoi(f + 13));
 #endif
+    // A library's start-up code that finds no memory inside dlopen cannot throw past the loader.
+    loadedlib::SetStartUpOutOfMemory(ExitOutOfMemoryNow);
     try {
         return RunHostCommandLine(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -35,7 +35,8 @@ struct PVXHostFigureRecord {
 #define PVXHOST_FIGURE_GET_RECORD "PVXHost_FigureGetRecord"
 
 extern "C" {
-// InitFigureMap(root) on the current controller; 0 when there is none.
+// InitFigureMap(root) on the current controller; 0 when there is none, -1 when memory ran out
+// before every figure of the catalogue was made.
 typedef int (*PFN_PVXHOST_FIGURE_INIT_MAP)(void* root);
 // The record the controller hands out now (while it sends hint 110); 0 without a controller.
 typedef int (*PFN_PVXHOST_FIGURE_CURRENT_RECORD)(PVXHostFigureRecord* out);

@@ -87,7 +87,7 @@ HTREEITEM CPVXFigure::GetTop() const { return m_Stack.empty() ? nullptr : m_Stac
 // Each row's parent is the item of the group its row names (the latest record of that group,
 // so the leaves after the second MTSB_CHECK_PLAT go under the raft-design one); root rows go
 // under root. Without a root no hint is sent and items and parents stay null.
-void CPVXFigure::InitFigureMap(HTREEITEM root) {
+BOOL CPVXFigure::InitFigureMap(HTREEITEM root) {
     m_hLastItem = root;
     m_Stack.push_back(root);
     push();
@@ -102,7 +102,7 @@ void CPVXFigure::InitFigureMap(HTREEITEM root) {
                 try {
                     fvd = MakeFigureObject(row.pszClass);
                 } catch (const std::bad_alloc&) {
-                    return;  // the rows built so far stay usable
+                    return FALSE;  // the rows built so far stay usable
                 }
                 if (fvd) m_Figures[row.eType] = fvd;
             }
@@ -123,6 +123,7 @@ void CPVXFigure::InitFigureMap(HTREEITEM root) {
         m_Records[row.eType] = m_Scratch;
         if (!row.pszClass) groupItems[row.eType] = m_hLastItem;
     }
+    return TRUE;
 }
 
 sFVDBaseInformation* CPVXFigure::GetFigureData(EFigureType t) {

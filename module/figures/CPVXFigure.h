@@ -78,8 +78,9 @@ public:
 
     // ---- Catalogue ----
     // Builds the catalogue under root (see CFVDCatalogue.h); a null root builds records and
-    // objects without tree items and sends no hint. Building again keeps the objects.
-    void InitFigureMap(HTREEITEM root);
+    // objects without tree items and sends no hint. Building again keeps the objects. FALSE when
+    // memory ran out for a figure's object: the rows built so far stay usable, the others missing.
+    BOOL InitFigureMap(HTREEITEM root);
     // The document's pre-/post-processing mode; 0 without a document.
     BOOL Get_PreMode() const;
     BOOL Get_PostMode() const;

@@ -37,8 +37,7 @@ void FillRecord(const sFVDBaseInformation& rec, PVXHostFigureRecord* out) {
 PVX_FIGURE_EXPORT int PVXHost_FigureInitMap(void* root) {
     CPVXFigure* cat = CPVXFigure::m_pMyself;
     if (!cat) return 0;
-    cat->InitFigureMap(static_cast<HTREEITEM>(root));
-    return 1;
+    return cat->InitFigureMap(static_cast<HTREEITEM>(root)) ? 1 : -1;
 }
 
 PVX_FIGURE_EXPORT int PVXHost_FigureCurrentRecord(PVXHostFigureRecord* out) {

@@ -10,7 +10,9 @@
 // default-constructed, as the original did.
 //
 // Indexes are INT_PTR. An index out of range is a caller bug: it is reported on stderr and the
-// accessor hands back a scratch element instead of touching memory outside the block.
+// accessor hands back a scratch element instead of touching memory outside the block. So is a
+// size whose bytes cannot be addressed (reported, the array unchanged); a block the system has no
+// memory for throws std::bad_alloc, the array unchanged.
 //
 //   CArray<double, double> values;
 //   values.Add(1.5);
@@ -129,15 +131,24 @@ private:
             }
         }
     }
-    // Null (reported) when the block cannot be had: a bad size must not throw out of the caller.
+    // Null when n elements cannot be had, the array left as it was.
+    static TYPE* TryAllocate(INT_PTR n) {
+        if (static_cast<size_t>(n) > static_cast<size_t>(PTRDIFF_MAX) / sizeof(TYPE)) return nullptr;
+        return static_cast<TYPE*>(kOverAligned ? ::operator new(static_cast<size_t>(n) * sizeof(TYPE),
+                                                                std::align_val_t(alignof(TYPE)), std::nothrow)
+                                               : ::operator new(static_cast<size_t>(n) * sizeof(TYPE), std::nothrow));
+    }
+    // A size whose bytes cannot be addressed is a caller's bug: null (reported), the array kept.
+    // A block the system has no memory for throws std::bad_alloc, as new does: a caller that
+    // went on would write into the array it believes it grew.
     static TYPE* Allocate(INT_PTR n) {
-        void* p = nullptr;
-        if (static_cast<size_t>(n) <= static_cast<size_t>(PTRDIFF_MAX) / sizeof(TYPE))
-            p = kOverAligned ? ::operator new(static_cast<size_t>(n) * sizeof(TYPE), std::align_val_t(alignof(TYPE)),
-                                              std::nothrow)
-                             : ::operator new(static_cast<size_t>(n) * sizeof(TYPE), std::nothrow);
-        if (p == nullptr) AfxContainerMisuse("CArray", "not enough memory for the requested size (array unchanged)");
-        return static_cast<TYPE*>(p);
+        if (static_cast<size_t>(n) > static_cast<size_t>(PTRDIFF_MAX) / sizeof(TYPE)) {
+            AfxContainerMisuse("CArray", "a size whose bytes cannot be addressed (array unchanged)");
+            return nullptr;
+        }
+        TYPE* p = TryAllocate(n);
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
     }
     static void Deallocate(TYPE* p) {
         if (!p) return;
@@ -209,8 +220,8 @@ void CArray<TYPE, ARG_TYPE>::FreeExtra() {
     if (m_nSize == m_nMaxSize) return;
     TYPE* pNew = nullptr;
     if (m_nSize != 0) {
-        pNew = Allocate(m_nSize);
-        if (pNew == nullptr) return;
+        pNew = TryAllocate(m_nSize);
+        if (pNew == nullptr) return;  // the larger block kept
         RelocateElements(pNew, m_pData, m_nSize);
     }
     Deallocate(m_pData);

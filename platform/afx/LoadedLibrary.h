@@ -8,25 +8,26 @@
 
 namespace loadedlib {
 
+// What ends the run when the start-up code of a library being opened (its static constructors,
+// which dlopen runs) cannot have memory. An exception must not leave through the dynamic loader:
+// it would leave the loader locked for the other threads and the library half set up. The program
+// sets it (pvxhost: a message and status 1; it must not return); unset, the allocation throws
+// as anywhere else.
+using StartUpOutOfMemory = void (*)(const char* what);
+void SetStartUpOutOfMemory(StartUpOutOfMemory fn);
+
+// dlopen(name, flags) with the above in force on this thread; what names the library in the
+// message ("the results module").
+void* OpenLibrary(const char* name, int flags, const char* what);
+
+// True when dlopen(name) failed for want of memory, by its error text: the library or one it
+// needs could not be mapped ("failed to map segment") or allocated for.
+bool FailedForMemory(const std::string& text, const char* name);
+
 // Opens name with the dlopen flags; on failure why says so, naming the package that provides
 // the library when the library itself is what failed, not one it needs (another package's).
 // A failure for want of memory starts why with "out of memory".
-inline void* Open(const char* name, int flags, const char* what, const std::string& package, std::string& why) {
-    void* lib = dlopen(name, flags);
-    if (!lib) {
-        const char* error = dlerror();
-        const std::string text = error ? error : name;
-        // A library the loader could not map, or allocate for, failed for want of memory.
-        if (text.find("failed to map segment") != std::string::npos ||
-            text.find("Cannot allocate memory") != std::string::npos) {
-            why = "out of memory: " + std::string(what) + " could not be loaded (" + text + ")";
-            return lib;
-        }
-        why = std::string(what) + " is not available: " + text;
-        if (text.find(name) != std::string::npos) why += " (the " + package + " package provides " + name + ")";
-    }
-    return lib;
-}
+void* Open(const char* name, int flags, const char* what, const std::string& package, std::string& why);
 
 // Resolves entry point name of lib (libName) into fn; false, with why, when it has none.
 template <class Fn>

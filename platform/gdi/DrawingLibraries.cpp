@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include <cairo-ft.h>
@@ -223,6 +224,8 @@ const DrawingEntryPoints& DrawingLibraries() {
     std::string why;
     if (const DrawingEntryPoints* e = LoadDrawingEntries(why)) return *e;
     AfxDiagnostic("gdi", "%s; nothing can be drawn", why.c_str());
+    // Without the memory to map them the command ends as on any shortage, its files removed.
+    if (why.rfind("out of memory", 0) == 0) throw std::bad_alloc();
     std::_Exit(EXIT_FAILURE);
 }
 

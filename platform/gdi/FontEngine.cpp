@@ -9,6 +9,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -43,8 +46,16 @@ cairo_font_options_t* NewOptions(bool antialias) {
     return o;
 }
 
-FcPattern* MatchFamily(const char* family, bool bold, bool italic, bool antialias) {
+// A pattern fontconfig could not allocate: the text cannot be laid out, and fontconfig's calls
+// do not take a null pattern.
+FcPattern* NewPattern() {
     FcPattern* pat = FcPatternCreate();
+    if (!pat) throw std::bad_alloc();
+    return pat;
+}
+
+FcPattern* MatchFamily(const char* family, bool bold, bool italic, bool antialias) {
+    FcPattern* pat = NewPattern();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -96,6 +107,18 @@ void ReadUnits(FaceInfo& fi) {
     cairo_scaled_font_destroy(sf);
 }
 
+// The address space fontconfig's start may find taken by other threads while it reads its
+// configuration (it takes about 0.5 MB itself, in some 60 ms).
+constexpr size_t kFontconfigStartRoom = size_t(32) << 20;
+
+// True when n bytes of address space could be had now.
+bool HasRoom(size_t n) {
+    void* p = mmap(nullptr, n, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    munmap(p, n);
+    return true;
+}
+
 int RoundPx(double v) {
     return static_cast<int>(std::floor(v + 0.5));
 }
@@ -128,7 +151,7 @@ struct FontEngine::Impl {
             if (m && !CoversChinese(m)) {
                 // No configured CJK face under that name: ask for any face with Chinese.
                 FcPatternDestroy(m);
-                FcPattern* pat = FcPatternCreate();
+                FcPattern* pat = NewPattern();
                 FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
                 FcConfigSubstitute(nullptr, pat, FcMatchPattern);
                 FcDefaultSubstitute(pat);
@@ -249,7 +272,11 @@ FontEngine::Impl& FontEngine::impl() {
 #if defined(__SANITIZE_ADDRESS__)
             __lsan::ScopedDisabler notALeak;
 #endif
-            FcInit();
+            // fontconfig's start fails only for want of memory (without a configuration file it
+            // takes a built-in one), and may crash then, freeing rules it never made; its later
+            // calls would try to start it again for ever. So it starts only with room to spare
+            // (beside the threads reading the project meanwhile), and a failure is a shortage.
+            if (!HasRoom(kFontconfigStartRoom) || !FcInit()) throw std::bad_alloc();
         }
         m_pImpl = new Impl;
     });

@@ -6,9 +6,22 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Blocks of g_refuseFrom bytes and more are refused, as by a system out of memory; the others
+// come from the throwing form, so that the sanitizers see the usual new and delete.
+static size_t g_refuseFrom = 0;
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (g_refuseFrom && n >= g_refuseFrom) return nullptr;
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -204,6 +217,41 @@ TEST(CArrayOps, InsertRemoveAppendCopyAndBounds) {
     d.SetAtGrow(PTRDIFF_MAX / 4, 2.0);
     EXPECT_EQ(d.GetSize(), 1);
     EXPECT_EQ(d[0], 1.5);
+}
+
+// A block the system refuses throws std::bad_alloc and leaves the array as it was; before, the
+// array stayed short and the caller wrote past it. Shrinking to fit keeps the block instead.
+TEST(CArrayOps, RefusedBlockThrowsAndKeepsTheArray) {
+    using Array = CArray<double, double>;
+    static const auto refuse = [] { g_refuseFrom = 50 * sizeof(double); };
+    const struct {
+        const char* label;
+        void (*grow)(Array&);
+    } rows[] = {
+        {"SetSize past the block", [](Array& a) { refuse(); a.SetSize(100); }},
+        {"SetAtGrow", [](Array& a) { refuse(); a.SetAtGrow(99, 7.0); }},
+        {"Add with a grow-by of 100", [](Array& a) { a.SetSize(3, 100); refuse(); a.Add(4.5); }},
+        {"Append", [](Array& a) { Array b; b.SetSize(60); refuse(); a.Append(b); }},
+        {"InsertAt in the middle", [](Array& a) { refuse(); a.InsertAt(1, 9.0, 60); }},
+        {"Copy", [](Array& a) { Array b; b.SetSize(60); refuse(); a.Copy(b); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        Array a;
+        a.SetSize(3, 3);
+        a[0] = 1.5, a[1] = 2.5, a[2] = 3.5;
+        EXPECT_THROW(r.grow(a), std::bad_alloc);
+        g_refuseFrom = 0;
+        ASSERT_EQ(a.GetSize(), 3);
+        EXPECT_EQ(a[0] + a[1] + a[2], 7.5);
+    }
+    Array a;
+    a.SetSize(80);
+    a.SetSize(2);
+    g_refuseFrom = 1;
+    EXPECT_NO_THROW(a.FreeExtra());
+    g_refuseFrom = 0;
+    EXPECT_EQ(a.GetAllocSize(), 80);
 }
 
 TEST(CArrayOps, ElementsAreConstructedDestroyedAndSafeWhenAliased) {
