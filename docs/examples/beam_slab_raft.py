@@ -32,9 +32,11 @@ edge values -q l^2 / 12 = -430.66, 215.33, -430.66 kN.m/m, reinforcement |M| x 1
 sheet writes at precision 0, one a line: a test draws the sheet and compares.
 """
 import os
-import sqlite3
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from two_elements import insert_model_rows, new_project  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -175,19 +177,10 @@ def panel_values():
 
 def write_project(path):
     model = Model()
-    if os.path.exists(path):
-        os.remove(path)
-    db = sqlite3.connect(path)
-    db.execute("CREATE TABLE pvx_header (name TEXT PRIMARY KEY, value TEXT NOT NULL)")
-    db.executemany("INSERT INTO pvx_header VALUES (?, ?)",
-                   [("format", "PVX post database"), ("version", "1"), ("post3d", "1"), ("floor", "0")])
-    for name, cols in TABLES.items():
-        db.execute('CREATE TABLE "%s" (%s)' % (name, ", ".join(cols)))
+    db = new_project(path, TABLES)
 
     def model_rows(table, rows):
-        marks = ", ".join("?" * (len(rows[0]) + 1))
-        db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
-                       [(r[0], seq) + tuple(r[1:]) for seq, r in enumerate(rows)])
+        insert_model_rows(db, table, rows)
 
     # ---- Analysis model ----
     model_rows("PNODE", [(k, x, y, 0.0) for k, (x, y) in sorted(model.nodes.items())])

@@ -47,12 +47,12 @@ rows, and THX has none. One mode (FREQ, MODE): the same shape normalised to a la
 """
 import math
 import os
-import sqlite3
 import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import TABLES as ANALYSIS, comb_entries, keys, node_array, reals, result_id  # noqa: E402
+from two_elements import (TABLES as ANALYSIS, comb_entries, insert_model_rows, keys, new_project, node_array,  # noqa: E402
+                          reals, result_id)
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 FOUNDATION = {
@@ -167,19 +167,10 @@ def history(level, step):
 
 
 def write_project(path):
-    if os.path.exists(path):
-        os.remove(path)
-    db = sqlite3.connect(path)
-    db.execute("CREATE TABLE pvx_header (name TEXT PRIMARY KEY, value TEXT NOT NULL)")
-    db.executemany("INSERT INTO pvx_header VALUES (?, ?)",
-                   [("format", "PVX post database"), ("version", "1"), ("post3d", "1"), ("floor", "0")])
-    for name, cols in list(ANALYSIS.items()) + list(FOUNDATION.items()):
-        db.execute('CREATE TABLE "%s" (%s)' % (name, ", ".join(cols)))
+    db = new_project(path, {**ANALYSIS, **FOUNDATION})
 
     def model_rows(table, rows):
-        marks = ", ".join("?" * (len(rows[0]) + 1))
-        db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
-                       [(r[0], seq) + tuple(r[1:]) for seq, r in enumerate(rows)])
+        insert_model_rows(db, table, rows)
 
     def result_rows(table, load, rows):
         marks = ", ".join("?" * len(rows[0]))

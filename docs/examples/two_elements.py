@@ -156,22 +156,33 @@ def plate_block(mxx, myy, mxy, vx, vy, t):
     return b
 
 
-def write_project(path):
+def new_project(path, tables):
+    """A new project at path (a file there replaced) with its header and the tables given (name:
+    column definitions); returns the open connection."""
     if os.path.exists(path):
         os.remove(path)
     db = sqlite3.connect(path)
     db.execute("CREATE TABLE pvx_header (name TEXT PRIMARY KEY, value TEXT NOT NULL)")
     db.executemany("INSERT INTO pvx_header VALUES (?, ?)",
                    [("format", "PVX post database"), ("version", "1"), ("post3d", "1"), ("floor", "0")])
-    # Tables left out read as empty; the example creates them all to show their layout.
-    for name, cols in TABLES.items():
+    for name, cols in tables.items():
         db.execute('CREATE TABLE "%s" (%s)' % (name, ", ".join(cols)))
+    return db
+
+
+def insert_model_rows(db, table, rows):
+    """rows: (key, values...) in table order; seq is the position."""
+    marks = ", ".join("?" * (len(rows[0]) + 1))
+    db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
+                   [(r[0], seq) + tuple(r[1:]) for seq, r in enumerate(rows)])
+
+
+def write_project(path):
+    # Tables left out read as empty; the example creates them all to show their layout.
+    db = new_project(path, TABLES)
 
     def model_rows(table, rows):
-        """rows: (key, values...) in table order; seq is the position."""
-        marks = ", ".join("?" * (len(rows[0]) + 1))
-        db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
-                       [(r[0], seq) + tuple(r[1:]) for seq, r in enumerate(rows)])
+        insert_model_rows(db, table, rows)
 
     def result_rows(table, load, rows):
         """rows: (key, values...) of one load case or mode."""
