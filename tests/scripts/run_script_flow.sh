@@ -81,11 +81,24 @@ check "a failed build fails" test $? -ne 0
 check "a failed build shows the compiler's error: $out" grep -q "error: expected ';'" <<< "$out"
 check "a failed build runs no pvxhost: $out" test -z "$(grep 'pvxhost in' <<< "$out")"
 check "a failed build keeps the stamp" test "$(stat -c %Y.%y "$repo/build/release/.built")" = "$stamp"
-check "a failed build leaves no new stamp" test ! -e "$repo/build/release/.built.new"
+check "a failed build leaves no new stamp" test -z "$(find "$repo/build/release" -name '.built.*')"
 rm "$work/broken"
 out=$(cd "$work/mine" && bash "$repo/scripts/run.sh" info 2>&1)
 check "the call after a failed build builds again: $out" test "$(builds)" -eq 4
 check "and then runs pvxhost: $out" grep -q "pvxhost in $work/mine: info" <<< "$out"
+
+# A source removed: built again. Two calls at once on a stale tree: both pass, one builds.
+rm "$repo/module/part.cpp"
+out=$(cd "$work/mine" && bash "$repo/scripts/run.sh" info 2>&1)
+check "a removed source is built again: $out" test "$(builds)" -eq 5
+echo 'int g() { return 2; }' > "$repo/module/part2.cpp"
+(cd "$work/mine" && bash "$repo/scripts/run.sh" info > "$work/first.out" 2>&1) &
+(cd "$work/mine" && bash "$repo/scripts/run.sh" info > "$work/second.out" 2>&1)
+second=$?
+wait $!
+first=$?
+check "two calls at once both pass: $(cat "$work/first.out" "$work/second.out")" test $first -eq 0 -a $second -eq 0
+check "two calls at once build once" test "$(builds)" -eq 6
 
 if [ $fail -eq 0 ]; then
   rm -rf "$work"
