@@ -32,11 +32,10 @@ edge values -q l^2 / 12 = -430.66, 215.33, -430.66 kN.m/m, reinforcement |M| x 1
 sheet writes at precision 0, one a line: a test draws the sheet and compares.
 """
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import insert_model_rows, new_project  # noqa: E402
+from two_elements import insert_model_rows, keys, new_project, reals, result_id as rid  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -86,18 +85,6 @@ R_FOOTING = 60.0                        # kN at the link beam's far end
 RAFT, RAFT_MEMB = 50, 1                 # MTSB key, its analysis member
 FIRST_RIB, LINK = 301, 401              # analysis member keys
 LINK_END = (18.0, 6.0)
-
-
-def keys(*k):
-    return struct.pack("<%dI" % len(k), *k)
-
-
-def reals(*v):
-    return struct.pack("<%dd" % len(v), *v)
-
-
-def rid(load, key):
-    return (load << 32) | key
 
 
 def node_key(i, j):

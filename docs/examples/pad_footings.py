@@ -51,8 +51,8 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import (TABLES as ANALYSIS, comb_entries, insert_model_rows, keys, new_project, node_array,  # noqa: E402
-                          reals, result_id)
+from two_elements import (TABLES as ANALYSIS, comb_entries, insert_model_rows, insert_result_rows,  # noqa: E402
+                          keys, new_project, node_array, reals, result_id)
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 FOUNDATION = {
@@ -173,9 +173,7 @@ def write_project(path):
         insert_model_rows(db, table, rows)
 
     def result_rows(table, load, rows):
-        marks = ", ".join("?" * len(rows[0]))
-        db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
-                       [(result_id(load, r[0]),) + tuple(r[1:]) for r in rows])
+        insert_result_rows(db, table, load, rows)
 
     # ---- The analysis model ----
     model_rows("PNODE", [(node(i, j), x, y, H * i) for i in range(LEVELS + 1) for j, (x, y) in enumerate(GRID)])

@@ -177,6 +177,13 @@ def insert_model_rows(db, table, rows):
                    [(r[0], seq) + tuple(r[1:]) for seq, r in enumerate(rows)])
 
 
+def insert_result_rows(db, table, load, rows):
+    """rows: (key, values...) of one load case or mode."""
+    marks = ", ".join("?" * len(rows[0]))
+    db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
+                   [(result_id(load, r[0]),) + tuple(r[1:]) for r in rows])
+
+
 def write_project(path):
     # Tables left out read as empty; the example creates them all to show their layout.
     db = new_project(path, TABLES)
@@ -185,10 +192,7 @@ def write_project(path):
         insert_model_rows(db, table, rows)
 
     def result_rows(table, load, rows):
-        """rows: (key, values...) of one load case or mode."""
-        marks = ", ".join("?" * len(rows[0]))
-        db.executemany('INSERT INTO "%s" VALUES (%s)' % (table, marks),
-                       [(result_id(load, r[0]),) + tuple(r[1:]) for r in rows])
+        insert_result_rows(db, table, load, rows)
 
     # ---- Model ----
     model_rows("PNODE", [(1, 0.0, 0.0, 0.0), (2, 6.0, 0.0, 0.0), (3, 6.0, 6.0, 0.0), (4, 0.0, 6.0, 0.0),

@@ -69,10 +69,8 @@ int ChooseLoadCase(CVdView* view, const std::string& want) {
     }
     const std::vector<size_t> found = HostFindLoad(rows, want);
     if (found.size() > 1) {
-        std::string keys;
-        for (size_t i : found) keys += (keys.empty() ? "" : ", ") + std::to_string(rows[i].nKey);
         HostMessage("the figure lists %zu load cases \"%s\" (keys %s): --load KEY chooses one by its key",
-                    found.size(), want.c_str(), keys.c_str());
+                    found.size(), want.c_str(), HostLoadKeys(rows, found).c_str());
         return HOST_EXIT_USAGE;
     }
     const int row = found.empty() ? -1 : static_cast<int>(found.front());

@@ -555,10 +555,8 @@ int RunGraphHistory(const CHostOptions& options, const CHostArgs& args) {
     }
     const std::vector<size_t> found = HostFindLoad(histories, strLoad);
     if (found.size() > 1) {
-        std::string keys;
-        for (size_t i : found) keys += (keys.empty() ? "" : ", ") + std::to_string(histories[i].nKey);
         HostMessage("\"%s\" names %zu time-history cases (keys %s): --load KEY chooses one by its key",
-                    strLoad.c_str(), found.size(), keys.c_str());
+                    strLoad.c_str(), found.size(), HostLoadKeys(histories, found).c_str());
         return HOST_EXIT_USAGE;
     }
     if (found.empty()) {

@@ -525,6 +525,12 @@ std::vector<size_t> HostFindLoad(const std::vector<CHostLoadEntry>& entries, con
     return named;
 }
 
+std::string HostLoadKeys(const std::vector<CHostLoadEntry>& entries, const std::vector<size_t>& found) {
+    std::string keys;
+    for (size_t i : found) keys += (keys.empty() ? "" : ", ") + std::to_string(entries[i].nKey);
+    return keys;
+}
+
 CHostPromptsAsProgress::CHostPromptsAsProgress() : m_nFirst(CMsgOutWnd::GetLineCount()) { ++g_nPromptScopes; }
 
 CHostPromptsAsProgress::~CHostPromptsAsProgress() { --g_nPromptScopes; }

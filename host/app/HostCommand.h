@@ -157,3 +157,5 @@ struct CHostLoadEntry {
 // it is the number taken as a name. Any other word is a name, matched exactly: several entries
 // when they share it. Empty when none.
 std::vector<size_t> HostFindLoad(const std::vector<CHostLoadEntry>& entries, const std::string& word);
+// The keys of the entries found, "4, 5", for the refusal of a name several loads share.
+std::string HostLoadKeys(const std::vector<CHostLoadEntry>& entries, const std::vector<size_t>& found);
