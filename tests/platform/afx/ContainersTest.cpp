@@ -219,8 +219,8 @@ TEST(CArrayOps, InsertRemoveAppendCopyAndBounds) {
     EXPECT_EQ(d[0], 1.5);
 }
 
-// A block the system refuses throws std::bad_alloc and leaves the array as it was; before, the
-// array stayed short and the caller wrote past it. Shrinking to fit keeps the block instead.
+// A block the system refuses throws std::bad_alloc and leaves the array as it was, so that no
+// caller writes past an array left short. Shrinking to fit keeps the block instead.
 TEST(CArrayOps, RefusedBlockThrowsAndKeepsTheArray) {
     using Array = CArray<double, double>;
     static const auto refuse = [] { g_refuseFrom = 50 * sizeof(double); };
