@@ -42,6 +42,9 @@ import sqlite3
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from two_elements import keys, reals, result_id, terms  # noqa: E402
+
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
 TABLES = {
@@ -89,29 +92,9 @@ GROUPS = [(101, 1, 1, 1, "1.3DL+1.5LL"), (102, 2, 1, 1, "1.3DL+1.5LL+0.9WX"),
 B, H, AS, FY, FT, FTK = 500.0, 1200.0, 40.0, 360.0, 1.43, 2.01   # design section, mm and N/mm2
 
 
-def keys(*k):
-    return struct.pack("<%dI" % len(k), *k)
-
-
-def reals(*v):
-    return struct.pack("<%dd" % len(v), *v)
-
-
-def rid(load, key):
-    return (load << 32) | key
-
-
 def value_map(entries):
     """A keyed map of values: count, then (uint32 key, float64 value) per entry."""
     return struct.pack("<I", len(entries)) + b"".join(struct.pack("<Id", k, v) for k, v in entries)
-
-
-def terms(text):
-    out = {}
-    for t in text.split("+"):
-        at = len(t) - len(t.lstrip("0123456789."))
-        out[t[at:]] = float(t[:at])
-    return out
 
 
 def steel(m, h0):
@@ -251,19 +234,19 @@ def write_project(path, nx=2, ny=1):
         s = settle[case]
         xy = {n: grid.xy(n) for n in grid.nodes.values()}
         db.executemany('INSERT INTO REAC VALUES (?, 0, 0, ?, 0, 0, 0)',
-                       [(rid(k, n), kn * s(xy[n][0])) for n, kn in sorted(springs.items())])
+                       [(result_id(k, n), kn * s(xy[n][0])) for n, kn in sorted(springs.items())])
         db.executemany('INSERT INTO DISP VALUES (?, 0, 0, ?, 0, 0, 0)',
-                       [(rid(k, n), -1000.0 * s(xy[n][0])) for n in sorted(xy)])
+                       [(result_id(k, n), -1000.0 * s(xy[n][0])) for n in sorted(xy)])
         for e in grid.spring_elems:
             _, a, b = grid.elems[e]
             xa, xb = xy[a][0], xy[b][0]
             p = [KV * s(xa + (xb - xa) * t / 4.0) for t in range(5)]
-            db.execute("INSERT INTO STWS VALUES (?, ?)", (rid(k, e), reals(*(p + [0.0] * 3))))
+            db.execute("INSERT INTO STWS VALUES (?, ?)", (result_id(k, e), reals(*(p + [0.0] * 3))))
         for i, m in enumerate(grid.membs):
             d = member_forces(m, s)
             segs = [v for seg in range(8) for v in d[6 * seg:6 * seg + 12]]
-            db.execute("INSERT INTO MBWG VALUES (?, ?)", (rid(k, i + 1), reals(*d)))
-            db.execute("INSERT INTO STRG VALUES (?, ?)", (rid(k, i + 1), reals(*segs)))
+            db.execute("INSERT INTO MBWG VALUES (?, ?)", (result_id(k, i + 1), reals(*d)))
+            db.execute("INSERT INTO STRG VALUES (?, ?)", (result_id(k, i + 1), reals(*segs)))
 
     # ---- Beam design: per design group the start, middle and end sections; cracks under 301 ----
     def combined(m, text, station):

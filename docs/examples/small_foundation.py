@@ -42,6 +42,9 @@ import sqlite3
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from two_elements import keys, node_array, reals, terms  # noqa: E402
+
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 TABLES = {
     "PNODE": MODEL + ("x REAL", "y REAL", "z REAL"),
@@ -89,29 +92,6 @@ GROUPS = [(201, 1, CKLG_STANDARD, 0, "1.0DL"),
           (202, 2, CKLG_STANDARD, 0, "0.6DL+1.0WX"),
           (203, 3, CKLG_STANDARD, 1, "1.0DL+1.0EX"),
           (101, 4, CKLG_BASIC, 0, "1.35DL")]
-
-
-def terms(text):
-    """{case: factor} of a group's text: factor then case name, "+" between terms."""
-    out = {}
-    for term in text.split("+"):
-        at = len(term) - len(term.lstrip("0123456789."))
-        out[term[at:]] = float(term[:at])
-    return out
-
-
-def keys(*k):
-    """uint32 values: key lists."""
-    return struct.pack("<%dI" % len(k), *k)
-
-
-def reals(*v):
-    return struct.pack("<%dd" % len(v), *v)
-
-
-def node_array(*k):
-    """PELEM.node: always 8 uint32, unused entries 0."""
-    return keys(*(list(k) + [0] * (8 - len(k))))
 
 
 def steps(*s):

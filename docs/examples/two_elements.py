@@ -127,6 +127,15 @@ def comb_entries(*terms):
     return blob + bytes(16 * (64 - len(terms)))
 
 
+def terms(text):
+    """{case: factor} of a group's text: factor then case name, "+" between terms."""
+    out = {}
+    for term in text.split("+"):
+        at = len(term) - len(term.lstrip("0123456789."))
+        out[term[at:]] = float(term[:at])
+    return out
+
+
 def result_id(load, key):
     """Row id of a result: load case (or mode) and key packed in a signed 64-bit integer."""
     v = (load << 32) | key
