@@ -14,7 +14,7 @@
 // to copy frames in a different order.
 //
 // AVIMakeCompressedStream puts a compressor over a stream. The compressor manager knows one
-// compressor, "Microsoft Video 1" (handler 'MSVC', FFmpeg's msvideo1 encoder); ICInstall lets
+// compressor, "Microsoft Video 1" (handler 'MSVC', our own Msvc1Encoder); ICInstall lets
 // tests stand in others (a compressor without an encoder can be listed and queried but not
 // used). Microsoft Video 1 codes 16-bit RGB555 in 4 x 4 blocks: whatever the source depth the
 // film is RGB555, its size rounded up to multiples of 4 by repeating the last row and column,
