@@ -11,6 +11,8 @@ with sqlite3 and the drawing with ezdxf:
     CIRCLE) per step and, for a joined footing of two or more rectangular steps, four LINEs,
     piles one CIRCLE, pile data three TEXTs per pile, slab panels (PDDSLAB) one POLYLINE and two
     arrows with their letters;
+  - each mesh cell (SRCT) is drawn through its four corners, turned about its centre by its
+    angle; each slab panel's arrows run 1 m from its outline's centroid along angle1 and angle2;
   - each pile's data reads "D:<d>\\nL:<length>\\nRa:<capacity>" (two decimals) from its PILE and
     PISP rows, at the bottom left of the square of side d about the pile's point.
 
@@ -19,6 +21,7 @@ with sqlite3 and the drawing with ezdxf:
 Prints one line per check and exits 1 when one fails.
 """
 import collections
+import math
 import sqlite3
 import struct
 import sys
@@ -109,6 +112,35 @@ def main(project, drawing, types):
             failures.append("layer %s: %d %s, expected %d" % (k[0], got.get(k, 0), k[1], want.get(k, 0)))
     print("entities: %d on %d layer/type pairs checked" % (sum(got.values()), len(set(got) | set(want))))
 
+    if 46 in types:
+        # Each cell's corners: its rectangle about its centre, turned by its angle there.
+        drawn = {tuple(sorted((round(v[0], 6), round(v[1], 6)) for v in e.points()))
+                 for e in doc.modelspace() if e.dxftype() == "POLYLINE" and e.dxf.layer == "L27"}
+        for key, x, y, w, h, angle in db.execute("SELECT key, x, y, width, height, angle FROM SRCT"):
+            c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+            corners = tuple(sorted((round(x + u * c - v * s, 6), round(y + u * s + v * c, 6))
+                                   for u, v in ((-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2))))
+            if corners not in drawn:
+                failures.append("mesh cell %d: no outline through %s" % (key, corners))
+        print("mesh cells: corners checked")
+    if 47 in types:
+        # Each panel's two arrows: from its outline's area centroid, 1 m along angle1 and angle2.
+        node = {k: (x, y) for k, x, y in db.execute("SELECT key, x, y FROM PNODE")}
+        tails = {(round(e.dxf.start[0], 6), round(e.dxf.start[1], 6))
+                 for e in doc.modelspace() if e.dxftype() == "LINE" and e.dxf.layer == "L50"}
+        tips = {(round(e.dxf.vtx0[0], 6), round(e.dxf.vtx0[1], 6))
+                for e in doc.modelspace() if e.dxftype() == "SOLID" and e.dxf.layer == "L50"}
+        for key, nodes, a1, a2 in db.execute("SELECT key, nodes, angle1, angle2 FROM PDDSLAB"):
+            pts = [node[n] for n in keys(nodes)]
+            edges = list(zip(pts, pts[1:] + pts[:1]))
+            area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in edges) / 2
+            cx = sum((x0 + x1) * (x0 * y1 - x1 * y0) for (x0, y0), (x1, y1) in edges) / (6 * area)
+            cy = sum((y0 + y1) * (x0 * y1 - x1 * y0) for (x0, y0), (x1, y1) in edges) / (6 * area)
+            for a in (a1, a2):
+                tip = (cx + math.cos(math.radians(a)), cy + math.sin(math.radians(a)))
+                if (round(cx, 6), round(cy, 6)) not in tails or (round(tip[0], 6), round(tip[1], 6)) not in tips:
+                    failures.append("panel %d: no arrow at %g degrees from (%g, %g)" % (key, a, cx, cy))
+        print("panel directions: arrows checked")
     if 45 in types:
         texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT" and e.dxf.layer == "L24"]
         blocks = ["\n".join(t.dxf.text for t in texts[i:i + 3]) for i in range(0, len(texts), 3)]

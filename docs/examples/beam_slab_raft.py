@@ -30,12 +30,33 @@ a panel load q = 1.35 x 15,312.5 / 144 = 143.555 kN/m2: direction values q l^2 /
 edge values -q l^2 / 12 = -430.66, 215.33, -430.66 kN.m/m, reinforcement |M| x 10^6 /
 (0.9 x 360 x 450) = 1,476.8 and 2,953.7 mm2/m. `--expect 511` (or 510, 513) prints the numbers a
 sheet writes at precision 0, one a line: a test draws the sheet and compares.
+
+Each rib carries a T-section rib of the slab design (RIBB 90001 to 90012, the raft's member 1,
+1 m of slab either side) with RIBF rows under DL, and its member (301 to 312) has MBWG forces and
+a PDDBEAM design. Rib r is a 6 m span fixed at both ends under w_r = 152.71 + 9.23 r kN/m (its
+member alone 0.873 w_r): M(s) = w (s (6 - s) / 2 - 3), V = w (3 - s). Under 1.35 DL sheet 518
+writes per rib -4.05 w, 2.025 w, -4.05 w at stations 0, 2, 4 of five (rib 0: -618.48, 309.24),
+then per member the same of 0.873 w at stations 0, 4, 8 of nine; 519 the shears 4.05 w, 0,
+-4.05 w (--expect gives both with two decimals: draw them with --set precision=2). Sheet 520
+writes the member's design (500 x 1000, as 40, HRB400, C30) by the PDDBEAM closed forms (rib 0:
+top steel 1.35 x 3 x 0.873 x 152.71 = 539.94 kN.m x 10^6 / (0.9 x 360 x 960) = 1,736 mm2 at its
+ends), 526 the crack widths under 301 (1.0 DL).
+The four bays are bottom-slab regions 1 to 4 of raft 50 (PCDMTSB, kind 2): under 101 the action
+is 1.35 x the reactions of the 169 nodes in a bay (bay 1: 5,076 kN), the punching resistance
+0.7 x 1430 x (24 + 4 x 0.45) x 0.45 = 11,621.6 kN and the shear resistance 0.7 x 1430 x
+(24 + 8 x 0.45) x 0.45 = 12,432.4 kN (h0 0.45 m taken as 0.8 in beta_hs, which is 1): sheets
+506 and 507 write the ratios, 2.29 and 2.45 in bay 1. Base map 46 draws a mesh of 16 settlement
+cells of 3 m; base map 47 the four bays with their rebar directions 0 and 90 degrees.
+`--expect` takes 506, 507, 510, 511, 513, 518, 519, 520 and 526 (526 under group 301).
 """
+import math
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import insert_model_rows, keys, new_project, reals, result_id as rid  # noqa: E402
+from two_elements import (insert_model_rows, insert_result_rows, keys, new_project, reals,  # noqa: E402
+                          result_id as rid)
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -65,6 +86,19 @@ TABLES = {
     "BEAM": MODEL + ("type INTEGER", "link INTEGER", "beam_group INTEGER"),
     "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
                      "lc_type INTEGER", "sort_text TEXT"),
+    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
+                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
+    # The ribs' T-sections, the rib members' forces and design, the bays' checks, the settlement mesh.
+    "RIBB": MODEL + ("memb INTEGER", "width_pos REAL", "width_neg REAL", "width REAL", "x1 REAL", "y1 REAL",
+                     "z1 REAL", "x2 REAL", "y2 REAL", "z2 REAL", "arc REAL"),
+    "RIBF": RESULT + ("m BLOB", "v BLOB"),
+    "MBWG": RESULT + ("d BLOB",),
+    "PDDBEAM": MODEL + ("b REAL", "h REAL", '"as" REAL', "fy REAL", "ft REAL", "ftk REAL", "combs BLOB",
+                        "areas BLOB", "over INTEGER", "extra BLOB", "crack_start BLOB", "crack_middle BLOB",
+                        "crack_end BLOB"),
+    "PCDMTSB": MODEL + ("fa REAL", "czl BLOB", "slide BLOB", "turn BLOB", "lc BLOB", "kf BLOB", "bad BLOB",
+                        "cq BLOB", "jq BLOB"),
+    "SRCT": MODEL + ("x REAL", "y REAL", "width REAL", "height REAL", "angle REAL"),
 }
 
 PELEM_KIND_FRAME, PELEM_KIND_PLATE = 2, 3
@@ -75,7 +109,8 @@ MTSB_BEAM_SLAB = 2
 SUPPORT, DOF_DZ = 1, 4
 PLOAD_STATIC, DL = 1, 1
 GROUP, FACTOR = 101, 1.35
-CKLG_BASIC = 1
+QUASI = 301                             # "1.0DL", quasi-permanent: the crack widths
+CKLG_BASIC, CKLG_QUASI = 1, 2
 
 SIDE, PLATE, SPAN = 12.0, 0.5, 6.0      # m
 N = int(SIDE / PLATE)                   # plates along a side
@@ -85,6 +120,13 @@ R_FOOTING = 60.0                        # kN at the link beam's far end
 RAFT, RAFT_MEMB = 50, 1                 # MTSB key, its analysis member
 FIRST_RIB, LINK = 301, 401              # analysis member keys
 LINK_END = (18.0, 6.0)
+FIRST_RIBB = 90001                      # RIBB keys, long on purpose
+W_RIB, W_STEP = 152.71, 9.23            # kN/m under DL on the T-section of rib r: W_RIB + W_STEP r
+W_MEMBER = 0.873                        # the rib member alone carries this share of it
+RIB_B, RIB_H, RIB_AS = 500.0, 1000.0, 40.0  # the rib member's design section, mm
+FY, FT, FTK = 360.0, 1.43, 2.01              # N/mm2
+F_T = 1430.0                            # kPa, the raft's concrete (C30) in the bays' checks
+MESH = 3.0                              # m, settlement mesh cells
 
 
 def node_key(i, j):
@@ -162,6 +204,82 @@ def panel_values():
     return moments, [abs(m) * 1e6 / (0.9 * 360.0 * h0) for m in moments]
 
 
+def rib_load(r):
+    return W_RIB + W_STEP * r
+
+
+def fixed_span(w, s):
+    """A span fixed at both ends under w (kN/m): the moment (sagging positive) and the shear dM/ds
+    at s from its first end."""
+    return w * (s * (SPAN - s) / 2.0 - SPAN ** 2 / 12.0), w * (SPAN / 2.0 - s)
+
+
+def stations(w, n):
+    return [fixed_span(w, SPAN * k / (n - 1)) for k in range(n)]
+
+
+def steel(m, h0):
+    """Tension steel (mm2) of a moment (kN.m), at least 0.002 b h."""
+    return max(max(m, 0.0) * 1e6 / (0.9 * FY * h0), 0.002 * RIB_B * RIB_H)
+
+
+def crack(mq, a_s, h0):
+    """Crack width (m) of the quasi-permanent moment on its tension steel; negative on the top face."""
+    sigma = abs(mq) * 1e6 / (0.87 * h0 * a_s)
+    rho = max(0.01, a_s / (0.5 * RIB_B * RIB_H))
+    psi = min(1.0, max(0.2, 1.1 - 0.65 * FTK / (rho * sigma)))
+    w = 1.9 * psi * sigma / 2.0e5 * (1.9 * (RIB_AS - 10.0) + 0.08 * 20.0 / rho)
+    return math.copysign(w / 1000.0, mq)
+
+
+def rib_design(r):
+    """Rib member r under group 101 at its start, middle and end: (A1, A2, A3, A4, A5) each, and
+    the crack widths under 301 (1.0 DL)."""
+    h0 = RIB_H - RIB_AS
+    w = W_MEMBER * rib_load(r)
+    sections, cracks = [], []
+    for s in (0.0, SPAN / 2.0, SPAN):
+        m, v = fixed_span(FACTOR * w, s)
+        a1, a2 = steel(-m, h0), steel(m, h0)
+        a3 = 100.0 * max(0.24 * FT / FY * RIB_B, (abs(v) * 1e3 - 0.7 * FT * RIB_B * h0) / (FY * h0))
+        sections.append((a1, a2, a3, 0.001 * RIB_B * h0, 0.0))
+        mq = fixed_span(w, s)[0]
+        cracks.append(crack(mq, a2 if mq >= 0 else a1, h0))
+    return sections, cracks
+
+
+def bays():
+    """The four 6 m bays between the ribs: their lower-left plate indices."""
+    s = int(SPAN / PLATE)
+    return ((0, 0), (s, 0), (0, s), (s, s))
+
+
+def bay_checks():
+    """Per bay under group 101: F = 1.35 x the reactions of the nodes inside or on it, punching
+    0.7 f_t u_m h0 (u_m = 2 (a + b) + 4 h0, beta_hp 1 below 0.8 m) and shear
+    0.7 beta_hs f_t (2 (a + b) + 8 h0) h0 (beta_hs = (0.8 / h0)^1/4, h0 within 0.8 .. 2 m)."""
+    h0 = THICK - 0.05
+    s = int(SPAN / PLATE)
+    beta_hs = (0.8 / min(2.0, max(0.8, h0))) ** 0.25
+    out = []
+    for i, j in bays():
+        f = FACTOR * sum(reaction(PLATE * a, PLATE * b) for b in range(j, j + s + 1) for a in range(i, i + s + 1))
+        out.append((f, 0.7 * F_T * (4 * SPAN + 4 * h0) * h0, 0.7 * beta_hs * F_T * (4 * SPAN + 8 * h0) * h0))
+    return out
+
+
+def region_map(check):
+    """PCDMTSB.cq or .jq: bays 1 to 4 as bottom-slab regions (kind 2) with their outlines and the
+    check (action, resistance) of group 101."""
+    out = struct.pack("<I", 4)
+    for n, ((i, j), c) in enumerate(zip(bays(), bay_checks())):
+        x, y = PLATE * i, PLATE * j
+        corners = ((x, y), (x + SPAN, y), (x + SPAN, y + SPAN), (x, y + SPAN))
+        out += struct.pack("<III", n + 1, 2, 0) + struct.pack("<I", 4) + reals(*[v for p in corners for v in p])
+        out += struct.pack("<IIdd", 1, GROUP, c[0], c[check])
+    return out
+
+
 def write_project(path):
     model = Model()
     db = new_project(path, TABLES)
@@ -229,27 +347,77 @@ def write_project(path):
     model_rows("MEMB", fmembs)
     model_rows("MTSB", [(RAFT, MTSB_BEAM_SLAB, 0, THICK)])
     model_rows("BEAM", [(fk, sub, 1 if k == LINK else 0, 0) for k, sub, fk, _, _ in model.members])
-    model_rows("CKLG", [(GROUP, 1, CKLG_BASIC, 0, 0, 1, 0, "1.35DL")])
+    model_rows("CKLG", [(GROUP, 1, CKLG_BASIC, 0, 0, 1, 0, "1.35DL"), (QUASI, 2, CKLG_QUASI, 0, 0, 0, 0, "1.0DL")])
+    model_rows("GBPA", [(2, slots, slots, 0.002, 0.004, 0.004, 200.0, 0.0005, 1)])
+
+    # ---- The ribs: their T-sections (RIBB, RIBF) and the rib members alone (MBWG, PDDBEAM) ----
+    ribs = [m for m in model.members if m[1] == SUBKIND_RIB]
+    ribb, ribf, mbwg, design = [], [], [], []
+    for r, (key, _, _, chain, _) in enumerate(ribs):
+        (x1, y1), (x2, y2) = model.nodes[chain[0]], model.nodes[chain[-1]]
+        ribb.append((FIRST_RIBB + r, RAFT_MEMB, 1.0, 1.0, 2.0, x1, y1, 0.0, x2, y2, 0.0, 0.0))
+        rib = stations(rib_load(r), 5)
+        ribf.append((FIRST_RIBB + r, reals(*[m for m, _ in rib]), reals(*[v for _, v in rib])))
+        member = stations(W_MEMBER * rib_load(r), 9)
+        mbwg.append((key, reals(*[x for m, v in member for x in (0.0, 0.0, v, 0.0, m, 0.0)])))
+        sections, cracks = rib_design(r)
+        design.append((key, RIB_B, RIB_H, RIB_AS, FY, FT, FTK, keys(GROUP), reals(*[v for sec in sections for v in sec]), 0,
+                       struct.pack("<I", 0), *[struct.pack("<IId", 1, QUASI, c) for c in cracks]))
+    model_rows("RIBB", ribb)
+    insert_result_rows(db, "RIBF", DL, ribf)
+    insert_result_rows(db, "MBWG", DL, mbwg)
+    model_rows("PDDBEAM", design)
+
+    # ---- The bays' punching and shear as bottom-slab regions; the settlement mesh ----
+    empty = struct.pack("<I", 0)
+    model_rows("PCDMTSB", [(RAFT, 400.0, empty, empty, empty, empty, empty, b"", region_map(1), region_map(2))])
+    cells = int(SIDE / MESH)
+    model_rows("SRCT", [(j * cells + i + 1, MESH * (i + 0.5), MESH * (j + 0.5), MESH, MESH, 0.0)
+                        for j in range(cells) for i in range(cells)])
     db.commit()
     db.close()
     return model
 
 
+def rib_sheet_values(component):
+    """518 (0, moments) or 519 (1, shears) under group 101: each rib's T-section at stations 0, 2, 4
+    of five, then each rib member at stations 0, 4, 8 of nine; 1.35 x the fixed-span values."""
+    ribs = range(2 * 2 * 3)
+    out = [FACTOR * stations(rib_load(r), 5)[k][component] for r in ribs for k in (0, 2, 4)]
+    return out + [FACTOR * stations(W_MEMBER * rib_load(r), 9)[k][component] for r in ribs for k in (0, 4, 8)]
+
+
 def expected(sheet):
-    """The numbers a sheet writes at precision 0 under group 101, in no particular order."""
+    """The numbers a sheet writes under group 101 (526: 301), in no particular order."""
     if sheet == 511:
         return ["%.0f" % v for _, v in sorted(expected_511(Model()).items())]
-    moments, areas = panel_values()
-    values = moments if sheet == 510 else areas
-    return ["%.0f" % v for v in values] * 4
+    if sheet in (510, 513):
+        moments, areas = panel_values()
+        return ["%.0f" % v for v in (moments if sheet == 510 else areas)] * 4
+    if sheet in (518, 519):
+        return ["%.2f" % v for v in rib_sheet_values(sheet - 518)]
+    if sheet == 520:  # "G" A4, A1 at start-middle-end, A2 likewise, "VT" A3 and A5
+        out = []
+        for r in range(12):
+            sec = rib_design(r)[0]
+            out += [max(x[3] for x in sec)] + [x[0] for x in sec] + [x[1] for x in sec]
+            out += [max(x[2] for x in sec), max(x[4] for x in sec)]
+        return ["%.0f" % v for v in out]
+    if sheet == 526:
+        return ["%.2f" % abs(1000.0 * w) for r in range(12) for w in rib_design(r)[1]]
+    check = 1 if sheet == 506 else 2
+    return ["%.2f" % (c[check] / c[0]) for c in bay_checks()]
+
+
+SHEETS = ("506", "507", "510", "511", "513", "518", "519", "520", "526")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--expect" and sys.argv[2] in ("510", "511", "513"):
+    if len(sys.argv) == 3 and sys.argv[1] == "--expect" and sys.argv[2] in SHEETS:
         print("\n".join(expected(int(sys.argv[2]))))
     elif len(sys.argv) == 2 and not sys.argv[1].startswith("-"):
         m = write_project(sys.argv[1])
         print("Wrote %s: a beam-slab raft of %d plates, %d ribs and a link beam, check group %d"
               % (sys.argv[1], len(m.plates), len(m.members) - 1, GROUP))
     else:
-        sys.exit("usage: beam_slab_raft.py OUT.pvxdb | --expect 510|511|513")
+        sys.exit("usage: beam_slab_raft.py OUT.pvxdb | --expect " + "|".join(SHEETS))

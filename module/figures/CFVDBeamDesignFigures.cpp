@@ -150,9 +150,11 @@ BOOL CFVDBeamDesign_As::IsMemberShown(const T_PMEMB_D& m) {
     return CFVDForceDrawCommon::GetBeamMemberKind(m, GetModelDataBase()) == ShownKind();
 }
 
-BOOL CFVDRibBeamDesign_As::IsMemberShown(const T_PMEMB_D& m) {
-    return (m.type == 201 && m.subKind == 2) || m.type == 213;
-}
+BOOL CFVDRibBeamDesign_As::IsRibMember(const T_PMEMB_D& m) { return (m.type == 201 && m.subKind == 2) || m.type == 213; }
+
+BOOL CFVDRibBeamDesign_As::IsMemberShown(const T_PMEMB_D& m) { return IsRibMember(m); }
+
+BOOL CFVDBeamDesign_Crack_Rib::IsMemberShown(const T_PMEMB_D& m) { return CFVDRibBeamDesign_As::IsRibMember(m); }
 
 void CFVDBeamDesign_As::DrawMemberTexts(UINT key, CDataBase* db) { DrawBeamAsTexts(key, db); }
 

@@ -69,8 +69,9 @@ protected:
 class CFVDRibBeamDesign_As : public CFVDBeamDesign_As {
     DECLARE_DYNCREATE(CFVDRibBeamDesign_As)
 public:
-    // Beams of sub-kind 2 and members of type 213.
+    // Beams of sub-kind 2 and members of type 213 (IsRibMember).
     BOOL IsMemberShown(const T_PMEMB_D& m) override;
+    static BOOL IsRibMember(const T_PMEMB_D& m);
 };
 
 class CFVDBeamDesign_Crack : public CFVDBeamDesign_As {
@@ -107,6 +108,10 @@ protected:
 
 class CFVDBeamDesign_Crack_Rib : public CFVDBeamDesign_Crack {
     DECLARE_DYNCREATE(CFVDBeamDesign_Crack_Rib)
+public:
+    // The members of the rib steel sheet: beams of sub-kind 2 and members of type 213.
+    BOOL IsMemberShown(const T_PMEMB_D& m) override;
+
 protected:
     int ShownKind() const override { return 2; }
 };

@@ -163,6 +163,9 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
 
 namespace {
 
+// Places a middle value tries at most: half-height steps either way.
+constexpr int kMaxMiddleSlides = 80;
+
 // TRUE when segment ab crosses the inside of the convex quadrilateral q (corners in order).
 bool SegmentCrossesQuad(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
     // Clips ab (Cyrus-Beck) by each edge's half-plane on the quadrilateral's side.
@@ -233,14 +236,22 @@ void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle
     std::vector<T_POINT2D> offsets;
     if (dir != 0.0) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) m_pDrawing->MoveFigure(ids[i], dir * h * ux, dir * h * uy);
-        for (double across : {0.0, 1.2, -1.2, 2.4, -2.4})
+        for (double across : {0.0, 1.2, -1.2, 2.4, -2.4, 3.6, -3.6})
             for (int k = 0; k <= 4; ++k) {
                 if (across == 0.0 && k == 0) continue;
                 const double along = dir * 0.5 * h * k;
                 offsets.emplace_back(along * ux - across * h * uy, along * uy + across * h * ux);
             }
     } else {
-        for (int k = 1; k <= 12; ++k) {
+        // Far enough either way to clear, with the line gap between, a text a height wider than
+        // this one written at the same point (the middle values of a rib and of its member, on
+        // one line), and never less than three heights.
+        double width = 0.0;
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+            if (const CvdFigure* f = m_pDrawing->GetFigure(ids[i]); f && f->IsText())
+                width = std::max(width, vd::EstimateTextWidth(f->m_text.GetString(), f->m_height));
+        const double reach = std::max(3.0 * h, width + 2.0 * h);
+        for (int k = 1; h > 0.0 && k <= kMaxMiddleSlides && 0.5 * h * ((k + 1) / 2) <= reach + 1e-9; ++k) {
             const double step = 0.5 * h * ((k + 1) / 2);
             const double sgn = k % 2 ? 1.0 : -1.0;
             offsets.emplace_back(sgn * step * ux, sgn * step * uy);

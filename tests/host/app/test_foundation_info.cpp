@@ -195,32 +195,58 @@ std::vector<DxfText> TextEntitiesOfLayer50(const std::string& path) {
 }
 
 // The documentation's beam-slab raft (type 2; plates 1 and 301 besides members 1 and 301; ribs
-// and a link beam of sub-kind 3) under group 101: 511, 510 and 513 write exactly the numbers its
-// script works out by closed forms (--expect), the ribs' and the link beam's with their unit
-// (13 of them), the raft's level though its outline runs anticlockwise; 524's values fit across
+// and a link beam of sub-kind 3) under group 101: each sheet writes exactly the numbers its
+// script works out by closed forms (--expect): 511's ribs and link beam with their unit (13 of
+// them), the raft's level though its outline runs anticlockwise; the bays' panels, their
+// punching and shear as bottom-slab regions ("ratio:2.29"), the ribs' T-sections and their
+// members on 518 and 519, the members' steel ("G480", "1736-1000-1736", "VT48-0") and cracks
+// (under 301); a slab band in the raft moves its panels to 91 and 92. 524's values fit across
 // their 0.5 m plates (0.6 of a height per character) at no less than a quarter of 0.25.
 TEST(FoundationInfo, BeamSlabRaftSheetsShowItsValues) {
     const std::string path = hostrun::kTmp + "/beam_slab_raft_" + hostrun::kPid + ".pvxdb",
                       dxf = hostrun::kTmp + "/slab_" + hostrun::kPid + ".dxf",
                       script = "/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/beam_slab_raft.py' ";
     ASSERT_EQ(RunShellCommand(script + "'" + path + "'").code, 0);
+    const std::string band = "CREATE TABLE PSBBD (key INTEGER PRIMARY KEY, seq INTEGER NOT NULL, raft INTEGER, ponts BLOB, "
+                             "x1 REAL, y1 REAL, x2 REAL, y2 REAL, mid INTEGER, width REAL); INSERT INTO PSBBD VALUES "
+                             "(1, 0, 50, x'0100000002000000', 0, 3, 12, 3, 1, 1.5)";
     const struct Row {
+        std::string sql;  // run on the project first
         int sheet;
+        const char* args;
+        int expect;       // the script's --expect sheet; 0: none
         size_t perMetre;  // values written with "KN/M"
-    } rows[] = {{511, 13}, {510, 0}, {513, 0}, {524, 0}};
+        char separator;   // between the values of one text
+    } rows[] = {{"", 511, "--load 101", 511, 13, '/'}, {"", 510, "--load 101", 510, 0, '/'},
+                {"", 513, "--load 101", 513, 0, '/'}, {"", 524, "--load 101", 0, 0, '/'},
+                {"", 506, "--load 101", 506, 0, '/'}, {"", 507, "--load 101", 507, 0, '/'},
+                {"", 518, "--load 101 --set precision=2", 518, 0, '/'},
+                {"", 519, "--load 101 --set precision=2", 519, 0, '/'},
+                {"", 520, "--load 101", 520, 0, '-'}, {"", 526, "--load 301", 526, 0, '/'},
+                // A rib member of type 213 keeps its steel and its cracks.
+                {"UPDATE PMEMB SET type = 213 WHERE key = 301", 520, "--load 101", 520, 0, '-'},
+                {"", 526, "--load 301", 526, 0, '/'},
+                {band, 91, "--load 101", 510, 0, '/'}, {"", 92, "--load 101", 513, 0, '/'}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sheet);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, r.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
         const ShellRun run = RunShellCommand("'" + hostrun::kHost + "' --quiet --db '" + path + "' figure " +
-                                             std::to_string(r.sheet) + " --load 101 --out '" + dxf + "'");
+                                             std::to_string(r.sheet) + " " + r.args + " --out '" + dxf + "'");
         ASSERT_EQ(run.code, 0) << run.out;
         std::vector<std::string> numbers;
         size_t perMetre = 0;
         for (const DxfText& t : TextEntitiesOfLayer50(dxf)) {
             std::string text = t.text;
             if (const size_t unit = text.find("KN/M"); unit != std::string::npos) text.erase(unit), ++perMetre;
+            if (text.rfind("\\U+6BD4\\U+503C:", 0) == 0) text.erase(0, text.find(':') + 1);  // "ratio:"
+            text.erase(0, std::min(text.find_first_not_of(" GVT"), text.size()));
+            text.erase(std::min(text.find_last_not_of(' ') + 1, text.size()));
             std::stringstream parts(text);
             std::vector<std::string> values;
-            for (std::string v; std::getline(parts, v, '/');) values.push_back(v);
+            for (std::string v; std::getline(parts, v, r.separator);) values.push_back(v);
             char* end = nullptr;
             if (values.empty() || (std::strtod(values[0].c_str(), &end), *end != '\0') || end == values[0].c_str()) continue;
             numbers.insert(numbers.end(), values.begin(), values.end());
@@ -236,7 +262,7 @@ TEST(FoundationInfo, BeamSlabRaftSheetsShowItsValues) {
             EXPECT_EQ(numbers.size(), 576u);
             continue;
         }
-        std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.sheet)).out);
+        std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.expect)).out);
         std::vector<std::string> want;
         for (std::string v; std::getline(expected, v);) want.push_back(v);
         std::sort(numbers.begin(), numbers.end());

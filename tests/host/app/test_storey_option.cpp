@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -192,6 +193,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
     ASSERT_EQ(hostrun::RunHost("make-sample --wall-plates 1 --out '" + out + "_walls.pvxdb'", "storey_walls").code, 0);
     const std::string frame = "--db '" + out + "_frame.pvxdb' ";
     ASSERT_EQ(hostrun::RunHost("make-sample --frame-bays 3 --out '" + out + "_frame.pvxdb'", "storey_frame").code, 0);
+    const std::string raft = "--db '" + out + "_raft.pvxdb' ";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/beam_slab_raft.py' '" + out +
+                           "_raft.pvxdb' >/dev/null").c_str()), 0);
     struct Row {
         const char* label;
         std::string args;  // without --out
@@ -216,6 +220,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          frame + "export --mode 7 --load DL --component MY --option numbers=1", "emf", 0,
          "4096 pixels parts them; --storey N", false},
         {"a slab band sheet apart: no note", "figure 508", "dxf", 0, "93 lines and outlines\n", false},
+        // Each rib's T-section and its member on one line: their values at two decimals stand apart.
+        {"rib and member values apart", raft + "figure 518 --load 101 --set precision=2", "emf", 0, "77 texts", false, "",
+         nullptr, false, true},
         {"info lists the storeys", "info --verbose", "", 0, "Storey 2: level 7.2 m, 83 members", false},
         {"render, one storey", "render --mode 7 --load DL --storey 3", "bmp", 0, "storey 3 at 10.8 m (65 of 245 members)", true},
         {"render, members", "render --mode 7 --load DL --member-keys 315,316", "bmp", 0, "members 315,316 (2 of 245 members)", true},
@@ -421,6 +428,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
     std::remove((out + "_whole.bmp").c_str());
     std::remove((out + "_walls.pvxdb").c_str());
     std::remove((out + "_frame.pvxdb").c_str());
+    std::remove((out + "_raft.pvxdb").c_str());
 }
 
 }  // namespace

@@ -252,9 +252,11 @@ TEST_F(BeamDesignSheetTest, CrackTextsPerSheet) {
           {"0.30 ", 0.375, 12, 0, VdTextHorLeft}}},
         {"CFVDBeamDesign_Crack_Link", 167,
          {{" 0.10", 0, 0.375, 0, VdTextHorLeft}, {"0.10", 0, 2, 0, VdTextHorCenter}, {"0.10 ", 0, 3.625, 0, VdTextHorRight}}},
-        // The rib crack sheet: the rib beam 22 only (type 213 has no beam kind).
+        // The rib crack sheet: the members of the rib steel sheet, the rib beam 22 and the member of
+        // type 213.
         {"CFVDBeamDesign_Crack_Rib", 526,
-         {{" 0.10", 0.375, 4, 0, VdTextHorLeft}, {"0.10", 4, 4, 0, VdTextHorCenter}, {"0.10 ", 7.625, 4, 0, VdTextHorRight}}},
+         {{" 0.10", 0.375, 4, 0, VdTextHorLeft}, {"0.10", 4, 4, 0, VdTextHorCenter}, {"0.10 ", 7.625, 4, 0, VdTextHorRight},
+          {" 0.10", 0.375, 8, 0, VdTextHorLeft}, {"0.10", 4, 8, 0, VdTextHorCenter}, {"0.10 ", 7.625, 8, 0, VdTextHorRight}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.cls);

@@ -42,25 +42,36 @@ std::string Tag(std::string types) {
 
 }  // namespace
 
+// The sample's base maps, then the documentation's beam-slab raft's settlement mesh and panels.
 TEST(FigureCommand, SampleBaseMapsMatchTheProject) {
-    const char* rows[] = {"31", "32", "33", "41", "42", "43", "44", "45", "46", "47", "31,32,33,41,42,43,44,45,46,47"};
-    for (const char* types : rows) {
-        SCOPED_TRACE(types);
+    const std::string raft = kTmp + "/figview_raft_" + std::to_string(getpid()) + ".pvxdb";
+    ASSERT_NE(Shell("/usr/bin/python3 " + std::string(PVX_SOURCE_DIR) + "/docs/examples/beam_slab_raft.py " + raft).find("Wrote"),
+              std::string::npos);
+    const struct {
+        std::string db;
+        const char* types;
+    } rows[] = {{kSample, "31"}, {kSample, "32"}, {kSample, "33"}, {kSample, "41"}, {kSample, "42"}, {kSample, "43"},
+                {kSample, "44"}, {kSample, "45"}, {kSample, "46"}, {kSample, "47"},
+                {kSample, "31,32,33,41,42,43,44,45,46,47"}, {raft, "46"}, {raft, "47"}};
+    for (const auto& [db, types] : rows) {
+        SCOPED_TRACE(db + " " + types);
         const std::string base = kTmp + "/figview_" + Tag(types) + "_" + std::to_string(getpid());
-        const moduletest::HostRun dxf = moduletest::RunHost(std::string("figure ") + types + " --out " + base + ".dxf", "figview_dxf");
+        const moduletest::HostRun dxf =
+            moduletest::RunHost("--db " + db + " figure " + types + " --out " + base + ".dxf", "figview_dxf");
         ASSERT_EQ(dxf.exitCode, 0) << dxf.err;
         const std::string check = Shell("/usr/bin/python3 " + std::string(PVX_SOURCE_DIR) +
-                                        "/scripts/check_figure_dxf.py " + kSample + " " + base + ".dxf " + types +
+                                        "/scripts/check_figure_dxf.py " + db + " " + base + ".dxf " + types +
                                         " 2>&1; echo rc=$?");
         EXPECT_NE(check.find("rc=0"), std::string::npos) << check;
         EXPECT_EQ(check.find("FAILED"), std::string::npos) << check;
-        const moduletest::HostRun bmp = moduletest::RunHost(std::string("figure ") + types + " --size 800x600 --out " + base + ".bmp",
-                                    "figview_bmp");
+        const moduletest::HostRun bmp =
+            moduletest::RunHost("--db " + db + " figure " + types + " --size 800x600 --out " + base + ".bmp", "figview_bmp");
         ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
         EXPECT_NE(LitBox(base + ".bmp"), "None\n") << "a blank picture";
         std::remove((base + ".dxf").c_str());
         std::remove((base + ".bmp").c_str());
     }
+    std::remove(raft.c_str());
 }
 
 // The stepped footing 525 is 2 m wide (its bottom step); the zoom box is 20 % larger, 2.4 m,
