@@ -148,11 +148,17 @@ void CFVDMembInfoDrawByNode::DrawValue(const CArray<T_POINT2D>& pts, double valu
     double area = 0.0;
     if (!ICheckToolUtil::s_GetPolyCentroid(pts, centre, area)) return;
     // Along a line member, beside its line (no stroke through the number); a member with an
-    // area (a raft) keeps its value level, whichever way round its outline is listed.
+    // area (a raft) keeps its value level, whichever way round its outline is listed, beside its
+    // centroid up and right, clear of the ribs that may cross there.
     if (alongMember && !(area > 0.0)) {
         block.m_dAngle = MemberTextAngle(pts);
         block.m_nVerJust = VdTextVerBottom;
         block.m_dStandOff = kBesideLine;
+    } else if (alongMember && m_pDrawing->GetDrawScale() > 0.0) {
+        block.m_nHorJust = VdTextHorLeft;
+        block.m_nVerJust = VdTextVerBottom;
+        block.m_dStandOff = kBesideLine;
+        centre.x += kBesideLine * m_pDrawing->GetStyleTextHeight() / m_pDrawing->GetDrawScale();
     }
     T_REGION2D box;
     // A plate's value goes with the sheet's other plates, at the height that fits them all.
