@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "host/vdraw/CVdrawUtil.h"
-#include "host/vdraw/VdDxf.h"
-#include "host/vdraw/VdLff.h"
 
 namespace vd {
 
@@ -23,8 +21,21 @@ void Box::Add(double x, double y) {
 }
 
 double EstimateTextWidth(const std::string& text, double h) {
-    // The DXF writes a text with Chinese characters in the style named after kst32b.
-    return LffLineAdvance(HasChinese(text) ? "kst32b" : "standard", text) * h;
+    double w = 0.0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned cp = c;
+        size_t len = 1;
+        if (c >= 0xF0) len = 4, cp = c & 0x07;
+        else if (c >= 0xE0) len = 3, cp = c & 0x0F;
+        else if (c >= 0xC0) len = 2, cp = c & 0x1F;
+        for (size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += len;
+        w += cp >= 0x2E80 ? h : 0.6 * h;
+    }
+    return w;
 }
 
 T_POINT2D JustifyOffset(int horJust, int verJust, double w, double h) {

@@ -22,8 +22,8 @@ struct Box {
     void Add(const T_POINT2D& p) { Add(p.x, p.y); }
 };
 
-// Estimated advance width of a UTF-8 text of height h as LibreCAD draws its DXF (VdLff.h): in
-// its "standard" font, a text with Chinese characters in kst32b.
+// Estimated advance width of a UTF-8 text of height h: h per CJK character (U+2E80 and above),
+// 0.6 h per other character.
 double EstimateTextWidth(const std::string& text, double h);
 
 // Offset of the text box's lower-left corner from the insertion point, unrotated, for a box

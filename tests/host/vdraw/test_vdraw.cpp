@@ -115,9 +115,9 @@ TEST(VdrawTest, TextHeightsAreStyleHeightsInDrawingUnits) {
     for (int i = 0; i < 3; ++i) ids.Add(b.DrawText("line", 0, -1.1 * i, VdTextVerBottom, VdTextHorLeft, 1.0));
     EXPECT_NEAR(b.GetTextHeight(ids), 3.2, 1e-12);
     // The same three turned 90 degrees stand side by side: the box is one line wide, so its
-    // height is the text's length in LibreCAD's standard font, l i n e: (4 + 3 + 7 + 7) / 9.
+    // height is the text's length, 4 x 0.6.
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) b.RotateFigure(ids[i], 90.0, T_POINT2D(0, 0));
-    EXPECT_NEAR(b.GetTextHeight(ids), 21.0 / 9.0, 1e-12);
+    EXPECT_NEAR(b.GetTextHeight(ids), 2.4, 1e-12);
 
     // Styles: duplicates refused unless replaced; GetTextStyle fills the record.
     EXPECT_EQ(d.AddTextStyle("Contents", st, 0), 0);
