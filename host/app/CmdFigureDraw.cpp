@@ -334,16 +334,26 @@ int RunContourDialog(const FigureDrawArgs& a, CWnd* panel) {
     return status;
 }
 
-// Texts of the sheet that stand over each other or run together, measured in a picture of the
-// figure's size as render measures its view's (all but one pair per 50 texts stand apart, or the
-// count); a sheet's texts grow with its picture, so no other size parts them.
+// Texts of the sheet that stand over each other or run together (all but one pair per 50 texts
+// stand apart, or the count): a picture's measured at the figure's size as render measures its
+// view's (a sheet's texts grow with its picture, so no other size parts them), a DXF's as
+// LibreCAD draws it.
 std::string CrowdingNote(const FigureDrawArgs& a) {
-    auto measure = a.loader ? reinterpret_cast<PFN_PVXHOST_MEASURE_FIGURE_TEXTS>(
-                                  a.loader->GetSymbol(PVXHOST_MEASURE_FIGURE_TEXTS))
-                            : nullptr;
     PVXHostTextFit fit{};
-    if (!measure || !measure(a.width, a.height, &fit) || fit.nCrowded <= fit.nTexts / 50) return "";
-    std::string note = "; " + CrowdedPairs(fit.nCrowded, fit.nTexts) + " (at any size: its texts grow with it)";
+    const bool dxf = OutputExtension(a.out) == "dxf";
+    bool measured = false;
+    if (!a.loader) return "";
+    if (dxf) {
+        // A DXF's texts as LibreCAD draws them, in its fonts' advances.
+        auto measure = reinterpret_cast<PFN_PVXHOST_MEASURE_FIGURE_DXF_TEXTS>(a.loader->GetSymbol(PVXHOST_MEASURE_FIGURE_DXF_TEXTS));
+        measured = measure && measure(&fit);
+    } else {
+        auto measure = reinterpret_cast<PFN_PVXHOST_MEASURE_FIGURE_TEXTS>(a.loader->GetSymbol(PVXHOST_MEASURE_FIGURE_TEXTS));
+        measured = measure && measure(a.width, a.height, &fit);
+    }
+    if (!measured || fit.nCrowded <= fit.nTexts / 50) return "";
+    std::string note = "; " + CrowdedPairs(fit.nCrowded, fit.nTexts) +
+                       (dxf ? " (as LibreCAD draws it)" : " (at any size: its texts grow with it)");
     if (fit.nOnSymbols > 0) note += " (" + std::to_string(fit.nOnSymbols) + " of them numbers on a marker)";
     return note;
 }

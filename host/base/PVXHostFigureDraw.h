@@ -10,6 +10,7 @@
 #define PVXHOST_FIGURE_DISPLAY "PVXHost_FigureDisplay"
 #define PVXHOST_FIGURE_OWN_COUNT "PVXHost_FigureOwnCount"
 #define PVXHOST_MEASURE_FIGURE_TEXTS "PVXHost_MeasureFigureTexts"
+#define PVXHOST_MEASURE_FIGURE_DXF_TEXTS "PVXHost_MeasureFigureDxfTexts"
 
 struct PVXHostTextFit;
 
@@ -25,4 +26,7 @@ typedef int (*PFN_PVXHOST_FIGURE_OWN_COUNT)(int type);
 // measured as the result view's (nTexts, nCrowded; nApartWidth 0: no size of a sheet parts them).
 // 0 without a figure view or with an empty size.
 typedef int (*PFN_PVXHOST_MEASURE_FIGURE_TEXTS)(int width, int height, PVXHostTextFit* pFit);
+// The same measure of the drawing's DXF as LibreCAD draws it (each character's advance in its
+// font for the text's style; no size parts a pair). 0 without a figure view.
+typedef int (*PFN_PVXHOST_MEASURE_FIGURE_DXF_TEXTS)(PVXHostTextFit* pFit);
 }

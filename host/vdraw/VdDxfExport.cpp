@@ -41,6 +41,7 @@
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdDxf.h"
 #include "host/vdraw/VdGeometry.h"
+#include "host/vdraw/VdLff.h"
 
 namespace {
 
@@ -205,6 +206,29 @@ std::string DxfTableName(const CString& caption, const char* prefix, int id, std
 
 namespace {
 
+// The names the text styles go out under, by index.
+std::vector<std::string> StyleNames(const CVdrawUtil& d) {
+    std::set<std::string> used{kChineseStyle};
+    std::vector<std::string> names;
+    for (int i = 0; i < d.GetTextStyleCount(); ++i) names.push_back(vd::DxfTableName(d.GetStyleName(i), "STYLE", i, used));
+    return names;
+}
+
+// The style a text of the style index goes out in.
+const std::string& TextStyle(int style, const std::string& text, const std::vector<std::string>& names) {
+    static const std::string chinese = kChineseStyle;
+    const size_t si = style >= 0 && static_cast<size_t>(style) < names.size() ? static_cast<size_t>(style) : 0;
+    return vd::HasChinese(text) || names.empty() ? chinese : names[si];
+}
+const std::string& TextStyle(const CvdFigure& f, const std::vector<std::string>& names) {
+    return TextStyle(f.m_style, f.m_text.GetString(), names);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 bool HasDxfExtension(const std::string& file) {
     if (file.size() < 4) return false;
     std::string ext = file.substr(file.size() - 4);
@@ -226,7 +250,6 @@ struct VdExporter {
     PvxDxfFile* w;
     std::map<int, std::string> layerNames;
     std::vector<std::string> styleNames;
-    std::string chineseStyle = kChineseStyle;
 
     VdExporter(const CVdrawUtil& drawing, const DxfLibrary& lib, PvxDxfFile* writer) : d(drawing), x(lib), w(writer) {}
 
@@ -272,8 +295,7 @@ struct VdExporter {
         if (f.m_verJust == VdTextVerCenter) v = 2;
         else if (f.m_verJust == VdTextVerTop) v = 3;
         const T_POINT2D& p = f.m_points[0];
-        const size_t si = static_cast<size_t>(f.m_style) < styleNames.size() ? f.m_style : 0;
-        const std::string& style = vd::HasChinese(f.m_text.GetString()) ? chineseStyle : styleNames[si];
+        const std::string& style = TextStyle(f, styleNames);
         x.pvxdxf_text(w, &Attr(f), p.x, p.y, f.m_height, h, v, text.c_str(), style.c_str(),
                       f.m_angle * vd::kDegToRad);  // the writer takes radians here
     }
@@ -355,7 +377,6 @@ struct VdExporter {
 
         // The Chinese texts' style is written only when there are such texts; its name is kept
         // from the drawing's own styles.
-        std::set<std::string> usedStyles{kChineseStyle};
         const CvdFigure* chinese = nullptr;
         for (const CvdFigure& f : d.Figures()) {
             if (f.GetKind() == VdKindText && vd::HasChinese(f.m_text.GetString())) {
@@ -369,12 +390,12 @@ struct VdExporter {
             const std::string big = bigFont.IsEmpty() ? std::string(kBigFont) : vd::DxfText(bigFont.GetString());
             x.pvxdxf_style(w, name.c_str(), height, kPrimaryFont, big.c_str());
         };
+        styleNames = StyleNames(d);
         for (int i = 0; i < nStyles; ++i) {
             const sEVETextStyle& st = d.GetStyleRecord(i);
-            styleNames.push_back(vd::DxfTableName(d.GetStyleName(i), "STYLE", i, usedStyles));
-            style(styleNames.back(), st.dHeight, st.strBigFont);
+            style(styleNames[static_cast<size_t>(i)], st.dHeight, st.strBigFont);
         }
-        if (chinese) style(chineseStyle, chinese->m_height, CString());
+        if (chinese) style(kChineseStyle, chinese->m_height, CString());
         x.pvxdxf_table(w, PVXDXF_TABLE_END, 0);
 
         x.pvxdxf_view(w);
@@ -427,4 +448,39 @@ int CVdrawUtil::ExportToDwg(int /*version*/, const CString& file) {
         return 0;
     }
     return 1;
+}
+
+std::vector<vd::DxfTextBox> vd::DxfTextBoxes(const CVdrawUtil& d) {
+    std::vector<DxfTextBox> out;
+    const std::vector<std::string> names = StyleNames(d);
+    for (const CvdFigure& f : d.Figures()) {
+        if (f.GetKind() != VdKindText) continue;
+        // A reader sees the ink: blanks (and control characters, written as blanks) at the ends
+        // are none of it.
+        const std::string all = f.m_text.GetString();
+        const auto ink = [](char c) { return static_cast<unsigned char>(c) > 0x20; };
+        const auto first = std::find_if(all.begin(), all.end(), ink);
+        if (first == all.end()) continue;
+        DxfTextBox b;
+        b.text.assign(first, std::find_if(all.rbegin(), all.rend(), ink).base());
+        b.font = Lower(TextStyle(f, names));
+        b.height = f.m_height;
+        b.length = LffLineAdvance(b.font, b.text) * b.height;
+        b.deg = f.m_angle;
+        // From the alignment point as the export justifies it (TEXT 72/73).
+        const double u0 = f.m_horJust == VdTextHorCenter ? -0.5 * b.length : f.m_horJust == VdTextHorRight ? -b.length : 0.0;
+        const double v0 = f.m_verJust == VdTextVerCenter ? -0.5 * b.height : f.m_verJust == VdTextVerTop ? -b.height : 0.0;
+        const double a = f.m_angle * kDegToRad, c = std::cos(a), s = std::sin(a);
+        const double us[4] = {u0, u0 + b.length, u0 + b.length, u0}, vs[4] = {v0, v0, v0 + b.height, v0 + b.height};
+        for (int k = 0; k < 4; ++k) {
+            b.x[k] = f.m_points[0].x + us[k] * c - vs[k] * s;
+            b.y[k] = f.m_points[0].y + us[k] * s + vs[k] * c;
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::string vd::DxfTextFont(const CVdrawUtil& d, int style, const std::string& text) {
+    return Lower(TextStyle(style, text, StyleNames(d)));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/grx/I_PVXCtrl.h"
+#include "host/vdraw/VdLff.h"
 #include "module/designdata/CFigureDesignData.h"
 #include "module/figures/CPVXFigure.h"
 #include "module/model/CPVXLabelSpacer.h"
@@ -590,6 +591,29 @@ ViewTextCrowding MeasurePictureTextCrowding(const std::function<int(CDC*)>& pain
     boxes[1] = boxes[0];
     symbols[1] = symbols[0];
     return CrowdingOf(boxes, symbols, 0.1 * std::min(width, height));
+}
+
+ViewTextCrowding MeasureDxfTextCrowding(const std::vector<vd::DxfTextBox>& texts) {
+    std::vector<CrowdBox> boxes[2];
+    for (const vd::DxfTextBox& d : texts) {
+        // Read as on the screen: y down, the reading direction turned counter-clockwise as seen.
+        CrowdBox x;
+        TurnedText& t = x.turned;
+        const double a = d.deg * 3.14159265358979323846 / 180.0;
+        t.ux = std::cos(a), t.uy = -std::sin(a);
+        t.len = d.length, t.h = d.height;
+        t.deg = std::fmod(std::fmod(d.deg, 180.0) + 180.0, 180.0);
+        for (int k = 0; k < 4; ++k) t.px[k] = d.x[k], t.py[k] = -d.y[k];
+        t.cx = 0.25 * (t.px[0] + t.px[1] + t.px[2] + t.px[3]);
+        t.cy = 0.25 * (t.py[0] + t.py[1] + t.py[2] + t.py[3]);
+        x.number = d.text.find_first_of("0123456789") != std::string::npos;
+        x.l = *std::min_element(t.px, t.px + 4), x.r = *std::max_element(t.px, t.px + 4);
+        x.t = *std::min_element(t.py, t.py + 4), x.b = *std::max_element(t.py, t.py + 4);
+        boxes[0].push_back(x);
+    }
+    boxes[1] = boxes[0];
+    const std::vector<Polygon2> symbols[2]{};
+    return CrowdingOf(boxes, symbols, 0.0);
 }
 
 void FitAndMeasureViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, PVXHostTextFit& fit,

@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "host/base/PVXHostResult.h"
 
 class CDC;
 class I_PVXModel;
+namespace vd {
+struct DxfTextBox;
+}
 
 // 1 for the figure modes the host may show: 21, 23, 28, 35, 36, 40 and 42 to 56.
 int IsDesignFigureMode(int nMode);
@@ -49,6 +53,8 @@ ViewTextCrowding MeasureViewTextCrowding(I_PVXModel& model, const std::function<
 // The same measure of a picture of width x height pixels that paint draws once (a figure sheet):
 // nothing moves with a scale, so every crowded pair counts as one no size sets apart.
 ViewTextCrowding MeasurePictureTextCrowding(const std::function<int(CDC*)>& paint, int width, int height);
+// The same measure of the texts of a DXF (vd::DxfTextBoxes: as LibreCAD draws them).
+ViewTextCrowding MeasureDxfTextCrowding(const std::vector<vd::DxfTextBox>& texts);
 
 // FitViewTexts, then MeasureViewTextCrowding, with the picture size at which crowded texts
 // stand apart (the legend's margin kept); the legend is measured, not fitted.

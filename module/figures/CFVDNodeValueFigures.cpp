@@ -16,6 +16,7 @@
 namespace {
 
 constexpr double kMetresToMm = 1000.0;  // the design tool answers displacements in metres
+constexpr double kBesideLine = 0.3;     // text heights between a member's line and its value
 constexpr int kUnitPerMetre = 70;       // CFVDRatioStrMaker's unit code of "KN/M"
 
 void DrawClosed(CVdrawUtil* d, const CArray<T_POINT2D>& pts) {
@@ -146,9 +147,19 @@ void CFVDMembInfoDrawByNode::DrawValue(const CArray<T_POINT2D>& pts, double valu
     T_POINT2D centre;
     double area = 0.0;
     if (!ICheckToolUtil::s_GetPolyCentroid(pts, centre, area)) return;
-    // Along a line member; a member with an area (a raft) keeps its value level, whichever way
-    // round its outline is listed.
-    if (alongMember && !(area > 0.0)) block.m_dAngle = MemberTextAngle(pts);
+    // Along a line member, beside its line (no stroke through the number); a member with an
+    // area (a raft) keeps its value level, whichever way round its outline is listed, beside its
+    // centroid up and right, clear of the ribs that may cross there.
+    if (alongMember && !(area > 0.0)) {
+        block.m_dAngle = MemberTextAngle(pts);
+        block.m_nVerJust = VdTextVerBottom;
+        block.m_dStandOff = kBesideLine;
+    } else if (alongMember && m_pDrawing->GetDrawScale() > 0.0) {
+        block.m_nHorJust = VdTextHorLeft;
+        block.m_nVerJust = VdTextVerBottom;
+        block.m_dStandOff = kBesideLine;
+        centre.x += kBesideLine * m_pDrawing->GetStyleTextHeight() / m_pDrawing->GetDrawScale();
+    }
     T_REGION2D box;
     // A plate's value goes with the sheet's other plates, at the height that fits them all.
     if (WalksElements() && CGeomFunc::GetMBR(pts, box))

@@ -1,5 +1,6 @@
 // The node-value sheets: one value per member or raft plate gathered from the results at its
-// nodes, written at the outline's centroid (along the member for members).
+// nodes, written at the outline's centroid (along a member beside its line; up and right of a
+// raft member's centroid).
 //
 //     type  class                    walks   shows                          value
 //     511   CFVDMembInfoDrawByNode   PMEMB   301, 306, 201 sub-kind 2 or 3  combined reaction, kN/m2

@@ -7,6 +7,7 @@
 #include "host/base/CGeomFunc.h"
 #include "host/check/ICheckToolUtil.h"
 #include "host/vdraw/VdDrawingHandle.h"
+#include "host/vdraw/VdLff.h"
 #include "module/figures/FigureText.h"
 
 namespace {
@@ -14,21 +15,7 @@ constexpr double kLinePitch = 1.1;     // line spacing in text heights
 constexpr double kTurnedPitch = 2.0;   // the same for a spread block turned off the level
 constexpr double kMinTurn = 1.0;       // degrees below which a block is not turned
 constexpr double kMinDrawScale = 1e-6;     // draw scales below this draw nothing
-constexpr double kCharAdvance = 0.6;       // a Latin character's advance in text heights
 constexpr double kBoxFill = 0.85;          // share of a box's height a fitted block may take
-
-// A line's advance in text heights: kCharAdvance per character, 1 per CJK one (UTF-8 of three
-// bytes or more).
-double LineAdvance(const CString& line) {
-    double advance = 0.0;
-    const char* p = line.GetString();
-    for (int i = 0; i < line.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte
-        advance += c >= 0xE0 ? 1.0 : kCharAdvance;
-    }
-    return advance;
-}
 constexpr double kFarAway = 1e12;      // start distance of the nearest-crossing search
 
 struct AnchorRule {
@@ -126,16 +113,22 @@ CArray<long> CFVDTextBlock::DrawLines(CVdrawUtil* drawing, const T_POINT2D& at, 
     return ids;
 }
 
-double CFVDTextBlock::FitHeight(const CString& text, double width, double height) {
+double CFVDTextBlock::FitHeight(const CString& text, double width, double height, const CVdrawUtil* drawing) {
     CStringArray lines;
     const int n = SplitFigureLines(text, lines);
-    double longest = 0.0;  // text heights
-    for (int i = 0; i < n; ++i) longest = std::max(longest, LineAdvance(lines[i]));
+    // In text heights, as LibreCAD draws the line in the font of the drawing's current style.
+    double longest = 0.0, room = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const std::string line = lines[i].GetString();
+        const std::string font = drawing ? vd::DxfTextFont(*drawing, drawing->GetCurrentTextStyle(), line) : "standard";
+        longest = std::max(longest, vd::LffLineAdvance(font, line));
+        room = std::max(room, vd::LffAdvance(font, '0'));
+    }
     if (n == 0 || !(longest > 0.0) || !(width > 0.0) || !(height > 0.0)) return 0.0;
     const double tall = 1.0 + (n - 1) * kLinePitch;  // the block's height in text heights
-    // Across, a character's room besides the line, so that the texts of neighbouring cells
-    // read apart.
-    return std::min(width / (longest + kCharAdvance), kBoxFill * height / tall);
+    // Across, a digit's room besides the line, so that the texts of neighbouring cells read
+    // apart.
+    return std::min(width / (longest + room), kBoxFill * height / tall);
 }
 
 BOOL CFVDTextBlock::GetPolygonAnchor(int rotateOutline, T_POINT2D& at) const {
@@ -187,7 +180,7 @@ double CFVDCellTexts::Height(const CVdrawUtil& drawing) const {
     const double style = drawing.GetStyleTextHeight(), s = drawing.GetDrawScale();
     double h = style;
     for (const Cell& c : m_Cells)
-        if (const double fit = CFVDTextBlock::FitHeight(c.block.m_strText, c.width * s, c.height * s); fit > 0.0)
+        if (const double fit = CFVDTextBlock::FitHeight(c.block.m_strText, c.width * s, c.height * s, &drawing); fit > 0.0)
             h = std::min(h, fit);
     return std::max(h, kFloorShare * style);
 }

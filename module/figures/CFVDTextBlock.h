@@ -55,9 +55,10 @@ public:
     // The point DrawInPolygon draws at; FALSE when the outline gives none.
     BOOL GetPolygonAnchor(int rotateOutline, T_POINT2D& at) const;
     // The largest text height at which the lines of text, set as a block draws them, fit in a
-    // box of width x height (all drawing units) with a character's room across and a margin up
-    // and down; 0 for an empty text or box.
-    static double FitHeight(const CString& text, double width, double height);
+    // box of width x height (all drawing units) with a digit's room across and a margin up and
+    // down, the lines measured as LibreCAD draws them in the drawing's current style (without a
+    // drawing, in its "standard" font); 0 for an empty text or box.
+    static double FitHeight(const CString& text, double width, double height, const CVdrawUtil* drawing = nullptr);
 
     double m_dAngle = 0.0;             // rotation of the block
     CArray<T_POINT2D> m_Polygon;       // outline of DrawInPolygon

@@ -3,6 +3,7 @@
 
 #include "host/base/PVXHostResult.h"
 #include "host/vdraw/CVdView.h"
+#include "host/vdraw/VdLff.h"
 #include "module/designdata/DesignFigurePaint.h"
 #include "module/figures/CPVXFigure.h"
 
@@ -37,6 +38,15 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_MeasureFigureTexts
     const ViewTextCrowding c = MeasurePictureTextCrowding(
         [&drawing, width, height](CDC* pDC) { return drawing.Render(pDC, CRect(0, 0, width, height)) ? 1 : 0; },
         width, height);
+    *pFit = PVXHostTextFit{1.0, c.nTexts, c.nCrowded, c.nNever, c.nOnSymbols, 0, 0, 0};
+    return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int PVXHost_MeasureFigureDxfTexts(PVXHostTextFit* pFit) {
+    const CPVXFigure* ctrl = CPVXFigure::m_pMyself;
+    CVdView* view = ctrl ? ctrl->GetFigureView() : nullptr;
+    if (!view || !pFit) return 0;
+    const ViewTextCrowding c = MeasureDxfTextCrowding(vd::DxfTextBoxes(*view->GetDrawing()));
     *pFit = PVXHostTextFit{1.0, c.nTexts, c.nCrowded, c.nNever, c.nOnSymbols, 0, 0, 0};
     return 1;
 }

@@ -223,6 +223,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         // Each rib's T-section and its member on one line: their values at two decimals stand apart.
         {"rib and member values apart", raft + "figure 518 --load 101 --set precision=2", "emf", 0, "77 texts", false, "",
          nullptr, false, true},
+        // Measured as LibreCAD draws the DXF: no note follows the counts.
+        {"slab band steel apart in LibreCAD's font", "figure 509", "dxf", 0, " lines and outlines\n", false},
+        {"raft reactions apart in LibreCAD's font", "figure 511", "dxf", 0, " lines and outlines\n", false},
         {"info lists the storeys", "info --verbose", "", 0, "Storey 2: level 7.2 m, 83 members", false},
         {"render, one storey", "render --mode 7 --load DL --storey 3", "bmp", 0, "storey 3 at 10.8 m (65 of 245 members)", true},
         {"render, members", "render --mode 7 --load DL --member-keys 315,316", "bmp", 0, "members 315,316 (2 of 245 members)", true},

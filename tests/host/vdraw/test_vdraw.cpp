@@ -18,6 +18,7 @@
 #include "platform/gdi/CRecordDC.h"
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdDxf.h"
+#include "host/vdraw/VdLff.h"
 
 namespace {
 
@@ -383,6 +384,31 @@ TEST(VdrawTest, DxfStylesNameFontsReadersHave) {
     };
     EXPECT_GE(count("\n  0\nSTYLE\n"), 2u);
     EXPECT_EQ(count("\n  3\ngbenor.shx\n  4\ngbcbig.shx\n"), count("\n  0\nSTYLE\n"));
+}
+
+TEST(VdrawTest, DxfTextBoxesTakeLibreCadAdvances) {
+    // Advances in ninths of a text height from the strokes of LibreCAD's fonts, letter spacing 3:
+    // standard "1" reaches x 2, "0" 4 (its right arc), "-" 4, "(" and ")" 1; kst32b ":" 2.81,
+    // "4" 4.38; a Chinese character one height. Boxes are 2 high, centred on (10, 0).
+    const struct {
+        const char* text;
+        double angle, ninths;
+    } rows[] = {{"100-0-10", 0.0, 5 + 7 + 7 + 7 + 7 + 7 + 5 + 7}, {" 327(101) ", 90.0, 7 + 7 + 7 + 4 + 5 + 7 + 5 + 4},
+                {"平均:4", 0.0, 9 + 9 + 5.81 + 7.38}};
+    CVdrawUtil d;
+    ASSERT_GE(d.AddTextStyle("Contents", sEVETextStyle(), 0), 1);
+    for (const auto& r : rows) d.DrawText(r.text, 10, 0, VdTextVerCenter, VdTextHorCenter, 2.0, r.angle);
+    const std::vector<vd::DxfTextBox> boxes = vd::DxfTextBoxes(d);
+    ASSERT_EQ(boxes.size(), std::size(rows));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        const double len = 2.0 * rows[i].ninths / 9.0, along = rows[i].angle == 0.0 ? len : 2.0;
+        EXPECT_NEAR(boxes[i].length, len, 1e-9);
+        EXPECT_NEAR(*std::max_element(boxes[i].x, boxes[i].x + 4) - *std::min_element(boxes[i].x, boxes[i].x + 4), along, 1e-9);
+        EXPECT_NEAR(*std::max_element(boxes[i].y, boxes[i].y + 4), rows[i].angle == 0.0 ? 1.0 : 0.5 * len, 1e-9);
+    }
+    EXPECT_EQ(boxes[1].text, "327(101)") << "blanks are no ink";
+    EXPECT_EQ(boxes[2].font, "kst32b");
 }
 
 TEST(VdrawTest, RenderingDrawsEveryEntityFittedOnBlack) {
