@@ -271,8 +271,9 @@ std::vector<std::string> NumbersIn(std::string text) {
 // docs/examples/raft_checks.py drawn as its user draws it: every number the raft check, bottom-slab
 // and raft tilt sheets write before their notes is one its script works out by the guide's closed
 // forms (--expect), under a group and under the most unfavourable entry (then with the number of
-// each value's group). By hand: 515 under 201, 0.3 x 13,650 / (1.3 x 252) = 12.50; 602 the tilts
-// 1.5 and 0.8 mm/m of the settlement plane, 0.0015 and 0.0008.
+// each value's group); a group the sheet lists but shows nothing of is refused. By hand: 515 under
+// 201, 0.3 x 13,650 / (1.3 x 252) = 12.50, under load 0 overturning governed by 202 (number 12);
+// 602 the tilts 1.5 and 0.8 mm/m of the settlement plane, 0.0015 and 0.0008.
 TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
     const std::string path = hostrun::kTmp + "/raft_checks_" + hostrun::kPid + ".pvxdb",
                       dxf = hostrun::kTmp + "/checks_" + hostrun::kPid + ".dxf",
@@ -281,16 +282,21 @@ TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
     const struct Row {
         int sheet, load;
         const char* hand;  // one of the numbers, "" for none
+        int code = 0;      // 1: a listed group of which the sheet shows nothing, refused
     } rows[] = {{161, 101, "2962.96"}, {162, 101, "-432.00"}, {262, 101, "84.38"}, {263, 101, "578.70"},
                 {501, 301, "14550.00"}, {514, 0, "1.42"}, {515, 201, "12.50"}, {515, 202, ""}, {515, 0, "12"},
                 {516, 0, ""}, {516, 101, ""}, {517, 0, ""}, {517, 102, ""}, {521, 0, ""}, {521, 101, ""},
-                {602, 1, "0.0015"}};
+                {602, 1, "0.0015"}, {501, 1, "", 1}, {602, 301, "", 1}};
     for (const Row& r : rows) {
         const std::string args = std::to_string(r.sheet) + (r.load ? " --load " + std::to_string(r.load) : "");
         SCOPED_TRACE(args);
         const ShellRun run = RunShellCommand("'" + hostrun::kHost + "' --quiet --db '" + path + "' figure " + args +
                                              " --set precision=2 --out '" + dxf + "'");
-        ASSERT_EQ(run.code, 0) << run.out;
+        ASSERT_EQ(run.code, r.code) << run.out;
+        if (r.code) {
+            EXPECT_NE(run.out.find("has nothing of its own to draw for this project"), std::string::npos) << run.out;
+            continue;
+        }
         // The notes close the layer, every line of them at the x of the last.
         std::vector<DxfText> texts = TextEntitiesOfLayer50(dxf);
         while (texts.size() > 1 && texts[texts.size() - 2].x == texts.back().x) texts.pop_back();
