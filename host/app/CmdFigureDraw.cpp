@@ -398,6 +398,8 @@ std::string BlankSheetReason(const CDataBase* db, int type, bool listed, const s
     if (!table) return "its results are not in the project";
     const std::string rows = std::string("table ") + table;
     if (RowCount(db, table) == 0) return "its check results, " + rows + ", are not in the project";
+    if (type == 602 && RowCount(db, "GBPA") == 0)
+        return "it writes a raft's tilt against the allowed values of table GBPA (key 2), which is not in the project";
     if (type == 307 && !listed)
         return "the pile checks, " + rows + ", hold no seismic check group (CKLG seismic 1 or 2), the groups it checks "
                "the piles under";

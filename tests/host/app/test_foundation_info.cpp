@@ -144,6 +144,7 @@ TEST(FoundationInfo, RaftExampleSheetsShowItsValues) {
         {"", "600 --load 1 --set precision=2", {"0.25", "4.25", "8.25", "4.25"}, " 1:1", ""},
         {"", "522 --load 201", {}, " 3:1", ""},
         {"UPDATE CKLG SET sort_text = '1.0\"DL\"+0.35DL'", "511 --load 201 --set precision=1", {"31.9"}, " 1:1", ""},
+        {"", "602 --load 1", {}, "", "the allowed values of table GBPA (key 2), which is not in the project", 1},
         {"UPDATE CKLG SET sort_text = '1.35DL+1.0LL'", "511 --load 201", {}, "",
          "\"LL\" names no static load case (a case name holding \"+\" is written in double quotes", 1},
     };
