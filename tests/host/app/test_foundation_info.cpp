@@ -307,7 +307,9 @@ TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
         std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.sheet) + " " + std::to_string(r.load)).out);
         for (std::string v; std::getline(expected, v);) want.push_back(v);
         EXPECT_FALSE(want.empty());
-        if (*r.hand) EXPECT_NE(std::find(want.begin(), want.end(), r.hand), want.end());
+        if (*r.hand) {
+            EXPECT_NE(std::find(want.begin(), want.end(), r.hand), want.end());
+        }
         std::sort(numbers.begin(), numbers.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(numbers, want);
