@@ -408,6 +408,8 @@ std::string BlankSheetReason(const CDataBase* db, int type, bool listed, const s
     if (!table) return "its results are not in the project";
     const std::string rows = std::string("table ") + table;
     if (RowCount(db, table) == 0) return "its check results, " + rows + ", are not in the project";
+    if (type == 602 && RowCount(db, "GBPA") == 0)
+        return "it writes a raft's tilt against the allowed values of table GBPA (key 2), which is not in the project";
     if (type == 307 && !listed)
         return "the pile checks, " + rows + ", hold no seismic check group (CKLG seismic 1 or 2), the groups it checks "
                "the piles under";
@@ -511,8 +513,7 @@ int RunFigureDraw(const FigureDrawArgs& a) {
         HostMessage("the figure draws nothing for this project (%s); nothing was written", why);
         return HOST_EXIT_FAILED;
     }
-    // Nor is a sheet of base maps and a title only. One that draws nothing under the most
-    // unfavourable entry is tried under the asked load case before it is refused.
+    // Nor is a sheet of base maps and a title only.
     auto own = reinterpret_cast<PFN_PVXHOST_FIGURE_OWN_COUNT>(a.loader->GetSymbol(PVXHOST_FIGURE_OWN_COUNT));
     auto blankSheet = [&]() {
         for (size_t i = 0; own && i < a.types.size(); ++i)
@@ -523,7 +524,9 @@ int RunFigureDraw(const FigureDrawArgs& a) {
     bool chosen = false;
     view->RefreshLoadCaseList();
     const bool listed = view->m_ListLoadCase.m_hWnd && view->m_ListLoadCase.GetCount() > 0;
-    if (blank >= 0 && a.hasLoad && listed) {
+    // A sheet is judged under the load case asked for: one that shows something under the list's
+    // first entry may show nothing under the asked one.
+    if (a.hasLoad && listed) {
         if (int status = ChooseLoadCase(view, a.load)) return status;
         chosen = true;
         blank = blankSheet();

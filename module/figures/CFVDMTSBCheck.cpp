@@ -182,9 +182,8 @@ void CFVDMTSBCheck_WDX::DrawCheckText(UINT keyMax, UINT keyAvg, const CheckData_
     if (keyAvg == 0 && keyMax == 0) return;
     const UINT cur = GetCurLoadCase();
     auto line = [&](const CheckData_P& check, const char* prefix, UINT key) {
-        CString label;
-        if (cur == 0) label.Format("%d", key);
-        CFVDRatioStrMaker maker(check.GetRatio(CheckData_P::SIGN_SIGNED), prefix, label, 0);
+        // Under load 0 each line names its governing group by the group's number, as every sheet does.
+        CFVDRatioStrMaker maker(check.GetRatio(CheckData_P::SIGN_SIGNED), prefix, MakeLoadCombLabel(key, cur != 0), 0);
         maker.SetValues(check.get_Force(), check.get_BaseR(), IsRatioMode());
         return maker;
     };

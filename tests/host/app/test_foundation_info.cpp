@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,7 @@ TEST(FoundationInfo, RaftExampleSheetsShowItsValues) {
         {"", "600 --load 1 --set precision=2", {"0.25", "4.25", "8.25", "4.25"}, " 1:1", ""},
         {"", "522 --load 201", {}, " 3:1", ""},
         {"UPDATE CKLG SET sort_text = '1.0\"DL\"+0.35DL'", "511 --load 201 --set precision=1", {"31.9"}, " 1:1", ""},
+        {"", "602 --load 1", {}, "", "the allowed values of table GBPA (key 2), which is not in the project", 1},
         {"UPDATE CKLG SET sort_text = '1.35DL+1.0LL'", "511 --load 201", {}, "",
          "\"LL\" names no static load case (a case name holding \"+\" is written in double quotes", 1},
     };
@@ -168,10 +170,10 @@ TEST(FoundationInfo, RaftExampleSheetsShowItsValues) {
     EXPECT_NE(info.out.find("\nSettlement points: 4\nSettlement groups: 1: SETTLE\n"), std::string::npos) << info.out;
 }
 
-// The texts of layer L50 of a DXF with their height (group 40) and angle (group 50, degrees).
+// The texts of layer L50 of a DXF with their height (group 40), angle (group 50, degrees) and x.
 struct DxfText {
     std::string text;
-    double height = 0.0, angle = 0.0;
+    double height = 0.0, angle = 0.0, x = 0.0;
 };
 std::vector<DxfText> TextEntitiesOfLayer50(const std::string& path) {
     std::ifstream f(path);
@@ -189,6 +191,7 @@ std::vector<DxfText> TextEntitiesOfLayer50(const std::string& path) {
         if (c == 1) t.text = value;
         if (c == 40) t.height = std::atof(value.c_str());
         if (c == 50) t.angle = std::atof(value.c_str());
+        if (c == 10) t.x = std::atof(value.c_str());
     }
     flush();
     return texts;
@@ -265,6 +268,74 @@ TEST(FoundationInfo, BeamSlabRaftSheetsShowItsValues) {
         std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.expect)).out);
         std::vector<std::string> want;
         for (std::string v; std::getline(expected, v);) want.push_back(v);
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(numbers, want);
+    }
+    std::remove(dxf.c_str());
+    std::remove(path.c_str());
+}
+
+// The number tokens of a text (a number not glued to a letter before it: "R1" holds none); a
+// character written "\\U+XXXX" counts as a letter.
+std::vector<std::string> NumbersIn(std::string text) {
+    for (size_t u; (u = text.find("\\U+")) != std::string::npos;) text.replace(u, 7, "~");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const bool sign = text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        if ((!sign && !std::isdigit(static_cast<unsigned char>(text[i]))) ||
+            (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.'))) {
+            ++i;
+            continue;
+        }
+        const size_t end = text.find_first_not_of("0123456789.", i + 1);
+        out.push_back(text.substr(i, end - i));
+        i = end == std::string::npos ? text.size() : end;
+    }
+    return out;
+}
+
+// docs/examples/raft_checks.py drawn as its user draws it: every number the raft check, bottom-slab
+// and raft tilt sheets write before their notes is one its script works out by the guide's closed
+// forms (--expect), under a group and under the most unfavourable entry (then with the number of
+// each value's group); a group the sheet lists but shows nothing of is refused. By hand: 515 under
+// 201, 0.3 x 13,650 / (1.3 x 252) = 12.50, under load 0 overturning governed by 202 (number 12);
+// 602 the tilts 1.5 and 0.8 mm/m of the settlement plane, 0.0015 and 0.0008.
+TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
+    const std::string path = hostrun::kTmp + "/raft_checks_" + hostrun::kPid + ".pvxdb",
+                      dxf = hostrun::kTmp + "/checks_" + hostrun::kPid + ".dxf",
+                      script = "/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/raft_checks.py' ";
+    ASSERT_EQ(RunShellCommand(script + "'" + path + "'").code, 0);
+    const struct Row {
+        int sheet, load;
+        const char* hand;  // one of the numbers, "" for none
+        int code = 0;      // 1: a listed group of which the sheet shows nothing, refused
+    } rows[] = {{161, 101, "2962.96"}, {162, 101, "-432.00"}, {262, 101, "84.38"}, {263, 101, "578.70"},
+                {501, 301, "14550.00"}, {514, 0, "1.42"}, {515, 201, "12.50"}, {515, 202, ""}, {515, 0, "12"},
+                {516, 0, ""}, {516, 101, ""}, {517, 0, ""}, {517, 102, ""}, {521, 0, ""}, {521, 101, ""},
+                {602, 1, "0.0015"}, {501, 1, "", 1}, {602, 301, "", 1}};
+    for (const Row& r : rows) {
+        const std::string args = std::to_string(r.sheet) + (r.load ? " --load " + std::to_string(r.load) : "");
+        SCOPED_TRACE(args);
+        const ShellRun run = RunShellCommand("'" + hostrun::kHost + "' --quiet --db '" + path + "' figure " + args +
+                                             " --set precision=2 --out '" + dxf + "'");
+        ASSERT_EQ(run.code, r.code) << run.out;
+        if (r.code) {
+            EXPECT_NE(run.out.find("has nothing of its own to draw for this project"), std::string::npos) << run.out;
+            continue;
+        }
+        // The notes close the layer, every line of them at the x of the last.
+        std::vector<DxfText> texts = TextEntitiesOfLayer50(dxf);
+        while (texts.size() > 1 && texts[texts.size() - 2].x == texts.back().x) texts.pop_back();
+        std::vector<std::string> numbers, want;
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            for (const std::string& n : NumbersIn(texts[i].text)) numbers.push_back(n);
+        std::stringstream expected(RunShellCommand(script + "--expect " + std::to_string(r.sheet) + " " + std::to_string(r.load)).out);
+        for (std::string v; std::getline(expected, v);) want.push_back(v);
+        EXPECT_FALSE(want.empty());
+        if (*r.hand) {
+            EXPECT_NE(std::find(want.begin(), want.end(), r.hand), want.end());
+        }
         std::sort(numbers.begin(), numbers.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(numbers, want);
