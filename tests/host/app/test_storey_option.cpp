@@ -211,10 +211,12 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          false, "", nullptr, false, false, false, false, true},
         {"a frame's plan numbers on their halos", "export --mode 7 --load DL --option numbers=1 --view plan --storey 2",
          "emf", 0, "storey 2", false, "", nullptr, false, true, false, false, true},
-        // The turned member numbers of a three-bay frame cross at its joints in iso at any size.
-        {"grown to the largest size and still crowded, it says so",
+        // A three-bay frame's member numbers, turned along their members, meet at its joints in iso
+        // at any size unless spaced; spaced, they part as the picture grows: nothing follows the
+        // note (14 pairs at 1024x768 counted from the turned boxes: 8 over each other, 6 in line).
+        {"turned end values at the joints part as the picture grows",
          frame + "export --mode 7 --load DL --component MY --option numbers=1", "emf", 0,
-         "4096 pixels parts them; --storey N", false},
+         "; grown from 1024x768, where 14 pairs of its 249 texts stand over each other or run together\n", false},
         {"a slab band sheet apart: no note", "figure 508", "dxf", 0, "93 lines and outlines\n", false},
         {"info lists the storeys", "info --verbose", "", 0, "Storey 2: level 7.2 m, 83 members", false},
         {"render, one storey", "render --mode 7 --load DL --storey 3", "bmp", 0, "storey 3 at 10.8 m (65 of 245 members)", true},
