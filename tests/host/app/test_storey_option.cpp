@@ -315,9 +315,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
          "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
         // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them,
-        // those crossing each other too: at 4096x3072 265 pairs still cross (text_measure.py).
+        // those crossing each other too: at 4096x3072 43 pairs still crowd (38 over each other).
         {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
-         "; 4095 pairs of its 666 texts stand over each other or run together at 1024x768; 40 pairs are written at one "
+         "; 3634 pairs of its 666 texts stand over each other or run together at 1024x768; 21 pairs are written at one "
          "point or on their node's marker; no size up to 4096 pixels parts them",
          false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
