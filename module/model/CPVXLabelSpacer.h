@@ -1,5 +1,6 @@
 // CPVXLabelSpacer: keeps the member labels of one drawing off each other while the host shows
-// only a part of the model (one storey, a few members).
+// only a part of the model (one storey, a few members), and in every drawing to a metafile or
+// printer, whose member numbers turn along their members and cross at the joints at any scale.
 //
 // The labels of one storey can still meet where members meet: a column's and a beam's label at
 // one joint, the end values of two beams at their shared node. While a spacer is in use (a Use
@@ -16,7 +17,7 @@
 // it, either side), then two. It takes the first place clear of every earlier label; where none
 // keeps kApart, the first that only keeps off them; and stays where its drawer put it when none
 // does. Without a spacer in use, TextOut writes where asked, so
-// whole-model pictures are unchanged.
+// whole-model BMPs are unchanged.
 //
 // The spacer also knows the lines of the drawing (AddLine) and the symbols texts keep off
 // (KeepOff: a column's square). A negative number's sign keeps kSignClear pixels from every line,

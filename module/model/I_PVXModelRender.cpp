@@ -645,7 +645,9 @@ void I_PVXModel::_PVXRender(CDC* pDC) {
     if (!pDC || !m_pPVXCtrl || !m_pDispOpt || !modelelements::HasElements(*this)) return;
     Dispatch d{*this, pDC, m_pDispOpt->m_Number.m_bShowNumbers};
     m_arrSymbolBoxes.clear();
-    CPVXLabelSpacer::Use spacer(IsPartActive(*this));
+    // A metafile writes member numbers turned along their members: the end values of members
+    // meeting at a joint cross there at any scale, the whole model's too, unless spaced.
+    CPVXLabelSpacer::Use spacer(IsPartActive(*this) || m_bExternalDevice);
     const TextHaloScope halo(*this, pDC);
     KeepMemberLines(*this);
     initContourValAnnot(pDC);

@@ -1571,11 +1571,22 @@ BOOL RasterBackend::ExtTextOut(const DCState& st, int x, int y, UINT options, co
             glyphs[i].x += ox;
             glyphs[i].y = by;
         }
-        cairo_set_font_face(m_cr, font->face);
-        cairo_set_font_matrix(m_cr, &font->fontMatrix);
-        cairo_set_font_options(m_cr, font->options);
+        // A text turned off the axes is smoothed: unsmoothed, its outlines fall on the pixel grid
+        // unhinted and a turned "1" reads "T". The smoothed face is the same face, so the glyphs
+        // laid out above stand as they are.
+        const bool bTurned = std::fmod(st.Font().lfEscapement, 900) != 0;
+        std::shared_ptr<const GdiFont> drawn = font;
+        constexpr BYTE kSmoothed = 4, kClearType = 5;  // LOGFONT qualities with smoothed glyphs
+        if (bTurned && st.Font().lfQuality != kSmoothed && st.Font().lfQuality != kClearType) {
+            LOGFONT lf = st.Font();
+            lf.lfQuality = kSmoothed;
+            drawn = FontEngine::Instance().Get(lf);
+        }
+        cairo_set_font_face(m_cr, drawn->face);
+        cairo_set_font_matrix(m_cr, &drawn->fontMatrix);
+        cairo_set_font_options(m_cr, drawn->options);
         cairo_show_glyphs(m_cr, glyphs, n);
-        if (std::fmod(st.Font().lfEscapement, 900) != 0) ThickenMinus(font->scaled, glyphs, n, text);
+        if (bTurned) ThickenMinus(font->scaled, glyphs, n, text);
     }
     if (width > 0 && (font->underline || font->strikeOut)) {
         if (font->underline) cairo_rectangle(m_cr, ox, by + font->underlinePos, width, font->lineThickness);

@@ -215,10 +215,12 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          false, "", nullptr, false, false, false, false, true},
         {"a frame's plan numbers on their halos", "export --mode 7 --load DL --option numbers=1 --view plan --storey 2",
          "emf", 0, "storey 2", false, "", nullptr, false, true, false, false, true},
-        // The turned member numbers of a three-bay frame cross at its joints in iso at any size.
-        {"grown to the largest size and still crowded, it says so",
+        // A three-bay frame's member numbers, turned along their members, meet at its joints in iso
+        // at any size unless spaced; spaced, they part as the picture grows: nothing follows the
+        // note (14 pairs at 1024x768 counted from the turned boxes: 8 over each other, 6 in line).
+        {"turned end values at the joints part as the picture grows",
          frame + "export --mode 7 --load DL --component MY --option numbers=1", "emf", 0,
-         "4096 pixels parts them; --storey N", false},
+         "; grown from 1024x768, where 14 pairs of its 249 texts stand over each other or run together\n", false},
         {"a slab band sheet apart: no note", "figure 508", "dxf", 0, "93 lines and outlines\n", false},
         // Each rib's T-section and its member on one line: their values at two decimals stand apart.
         {"rib and member values apart", raft + "figure 518 --load 101 --set precision=2", "emf", 0, "77 texts", false, "",
@@ -323,9 +325,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         {"mode 5, a wall's value off its column's", "export --mode 5 --option numbers=1", "emf", 0,
          "grown from 1024x768, where 36 pairs of its 96 texts", false, "", nullptr, false, true},
         // Texts 0.5 degrees apart are levelled alike; turned labels counted as the metafile writes them,
-        // those crossing each other too: at 4096x3072 265 pairs still cross (text_measure.py).
+        // those crossing each other too: at 4096x3072 43 pairs still crowd (38 over each other).
         {"design 21 in iso, counted as written", "design 21 --view iso --size 1024x768", "emf", 0,
-         "; 4095 pairs of its 666 texts stand over each other or run together at 1024x768; 40 pairs are written at one "
+         "; 3634 pairs of its 666 texts stand over each other or run together at 1024x768; 21 pairs are written at one "
          "point or on their node's marker; no size up to 4096 pixels parts them",
          false},
         {"mode 22, a side's two values", "export --mode 22 --view plan --option numbers=1 --storey 1", "emf", 0,
