@@ -62,6 +62,7 @@ P_TRUSS, PANEL, DEPTH, TRUSS_Y = 30.0, 2.0, 1.5, 8.0
 SLAB, WALLS = 1, (2, 3)
 REBAR = 30.0                            # degrees: the slab's X rebar from global X (SDIR)
 CUT = (0.5, 0.5, 5.5, 3.5)              # the cutting line written into CTLN, plan x1, y1, x2, y2
+WALL_CUT = (-1.0, 1.0, 1.0, 2.0)        # a cutting line across the wall at x = 0
 
 
 def slab_node(i, j):
@@ -263,21 +264,22 @@ def write_project(path):
     return model
 
 
-def crossings(model, a, b):
-    """The values a cutting line from a to b (plan) writes on the slab, one per point it crosses
-    an element edge at: the edge's end nodes' values interpolated linearly there."""
+def crossings(model, plates, value, a, b):
+    """The values a cutting line from a to b (plan) writes on plates (element: corner nodes), one
+    per point where it crosses an element edge: value() of the edge's end nodes interpolated
+    linearly there. A wall, edge-on in plan, is crossed on its bottom and top edges."""
     out = {}
-    for ns in model.plates.values():
+    for ns in plates.values():
         for n1, n2 in zip(ns, ns[1:] + ns[:1]):
-            (x1, y1, _), (x2, y2, _) = model.nodes[n1], model.nodes[n2]
-            den = (b[0] - a[0]) * (y2 - y1) - (b[1] - a[1]) * (x2 - x1)
+            p1, p2 = model.nodes[n1], model.nodes[n2]
+            den = (b[0] - a[0]) * (p2[1] - p1[1]) - (b[1] - a[1]) * (p2[0] - p1[0])
             if den == 0.0:
                 continue
-            u = ((x1 - a[0]) * (y2 - y1) - (y1 - a[1]) * (x2 - x1)) / den  # along the cut
-            v = ((x1 - a[0]) * (b[1] - a[1]) - (y1 - a[1]) * (b[0] - a[0])) / den  # along the edge
+            u = ((p1[0] - a[0]) * (p2[1] - p1[1]) - (p1[1] - a[1]) * (p2[0] - p1[0])) / den  # along the cut
+            v = ((p1[0] - a[0]) * (b[1] - a[1]) - (p1[1] - a[1]) * (b[0] - a[0])) / den  # along the edge
             if -1e-9 <= u <= 1 + 1e-9 and -1e-9 <= v <= 1 + 1e-9:
-                w1, w2 = slab_deflection(x1), slab_deflection(x2)
-                out[(round(x1 + v * (x2 - x1), 6), round(y1 + v * (y2 - y1), 6))] = w1 + (w2 - w1) * v
+                at = tuple(round(p1[i] + v * (p2[i] - p1[i]), 6) for i in range(3))
+                out[at] = value(p1) + (value(p2) - value(p1)) * v
     return list(out.values())
 
 
@@ -299,6 +301,9 @@ def expected(name):
         f = FACTORS[G] if name.endswith("-101") else 1.0
         per = [[f * rebar_moments(model.nodes[n][0])[comp] for n in ns] for ns in model.plates.values()]
         return sum(per, []), [larger(v) for v in per]
+    if name == "stress-vector":  # mode 11's principal stresses of each element's centre
+        centres = [principal(*wall_values(model, COMB)[e][0])[:2] for e in sorted(model.walls)]
+        return sum(map(list, centres), []), [larger(c) for c in centres]
     if name.startswith("stress-") or name.startswith("force-"):  # modes 11 and 10 under 101
         pick = {"sig-max": lambda p: p[0], "sig-min": lambda p: p[1], "shear-max": lambda p: 0.5 * (p[0] - p[1]),
                 "fmax": lambda p: THICK * p[0], "fmin": lambda p: THICK * p[1]}[name.split("-", 1)[1]]
@@ -306,8 +311,14 @@ def expected(name):
         per = [[pick(principal(*c)) for c in vals[e][1:]] for e in sorted(model.walls)]
         return sum(per, []), [larger(v) for v in per]
     if name == "cut":  # mode 2 (DXYZ, the slab's |DZ|) along CUT, each crossing point once
-        values = crossings(model, CUT[:2], CUT[2:])
+        values = crossings(model, model.plates, lambda p: slab_deflection(p[0]), CUT[:2], CUT[2:])
         return [slab_deflection(float(i)) for i in range(7)], values
+    if name == "cut-wall":  # mode 11, SIG-MAX under 101, across the wall x = 0 at y = 1.5
+        extremes, _ = expected("stress-sig-max")
+
+        def sig_max(p):
+            return principal(*[sum(f * wall_stress(lc, p[1], p[2])[i] for lc, f in FACTORS.items()) for i in range(3)])[0]
+        return extremes, crossings(model, model.walls, sig_max, WALL_CUT[:2], WALL_CUT[2:])
     sys.exit("no display named " + name)
 
 
@@ -315,11 +326,12 @@ if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--expect":
         extremes, numbers = expected(sys.argv[2])
         print("max %r\nmin %r" % (max(extremes), min(extremes)))
-        print("\n".join("%.3f" % (v + 0.0) for v in numbers))
+        digits = 0 if sys.argv[2] == "cut-wall" else 3  # the stress page writes its cut values so
+        print("\n".join("%.*f" % (digits, v + 0.0) for v in numbers))
     elif len(sys.argv) == 2 and not sys.argv[1].startswith("-"):
         m = write_project(sys.argv[1])
         print("Wrote %s: a floor of %d plates on 2 walls of %d plates, a truss of %d bars; G, W and %d"
               % (sys.argv[1], len(m.plates), len(m.walls) // 2, len(m.bars), COMB))
     else:
         sys.exit("usage: truss_floor.py OUT.pvxdb | --expect truss|slab-mxx|slab-myy|slab-mxy|slab-vxx|slab-vyy|slab-mxx-101|"
-                 "stress-sig-max|stress-sig-min|stress-shear-max|force-fmax|force-fmin|cut")
+                 "stress-sig-max|stress-sig-min|stress-shear-max|stress-vector|force-fmax|force-fmin|cut|cut-wall")
