@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,8 +250,10 @@ TEST(FoundationInfo, BeamSlabRaftSheetsShowItsValues) {
 }
 
 // The numbers an EMF writes on the model, before its legend: the texts of EMR_EXTTEXTOUTW that
-// read as numbers, up to the first that does not.
-std::vector<std::string> ModelNumbersOfEmf(const std::string& path) {
+// read as numbers, up to the first that does not; shared: how many stand at a reference point
+// another took.
+std::vector<std::string> ModelNumbersOfEmf(const std::string& path, int& shared) {
+    std::set<std::pair<int32_t, int32_t>> points;
     const std::string b = hostrun::ReadFile(path);
     std::vector<std::string> numbers;
     for (size_t i = 0; i + 52 <= b.size();) {
@@ -262,7 +265,9 @@ std::vector<std::string> ModelNumbersOfEmf(const std::string& path) {
             if (const char ch = b[i + off + 2 * c]; ch != ' ') text += ch;
         char* end = nullptr;
         if (type == 84 && (std::strtod(text.c_str(), &end), text.empty() || *end)) break;
-        if (type == 84) numbers.push_back(text);
+        int32_t ref[2] = {};
+        std::memcpy(ref, b.data() + i + 36, 8);
+        if (type == 84) numbers.push_back(text), shared += !points.insert({ref[0], ref[1]}).second;
         if (size == 0) break;
         i += size;
     }
@@ -309,7 +314,9 @@ TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
             ASSERT_NE(at, std::string::npos) << run.out;
             EXPECT_NEAR(std::atof(run.out.c_str() + open + 1), std::atof(want[k].c_str() + 4), 1e-9) << want[k];
         }
-        std::vector<std::string> got = ModelNumbersOfEmf(emf);
+        int shared = 0;  // two values at one point: a joint's bar ends, a cut's shared crossing
+        std::vector<std::string> got = ModelNumbersOfEmf(emf, shared);
+        EXPECT_EQ(shared, 0);
         want.erase(want.begin(), want.begin() + 2);
         std::sort(got.begin(), got.end()), std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
