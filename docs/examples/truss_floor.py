@@ -2,7 +2,7 @@
 """Writes a floor slab on two shear walls and a roof truss (.pvxdb) with nothing but Python's sqlite3.
 
     python3 docs/examples/truss_floor.py truss.pvxdb
-    pvxhost --db truss.pvxdb render --mode 7 --component N --load G --option numbers=1 --out n.emf
+    pvxhost --db truss.pvxdb export --mode 7 --component N --load G --option numbers=1 --view front --out n.emf
     pvxhost --db truss.pvxdb render --mode 16 --component MXX --load G --storey 1 --out m.bmp
     pvxhost --db truss.pvxdb render --mode 11 --component SIG-MAX --load 101 --out s.bmp
     python3 docs/examples/truss_floor.py --expect truss   # what a display writes (truss, slab, stress, cut)
@@ -37,8 +37,12 @@ Results from closed forms (nothing from pvxhost):
                diagonals carry -2.5 P = -75 kN, the end bottom chords 2 P = 60 kN (tension positive)
   deflection   the same strip: w = q x (L^3 - 2 L x^2 + x^3) / (24 D), D = E t^3 / (12 (1 - nu^2)),
                E = 3e7 kN/m2: 5 q L^4 / (384 D) = 8.1 mm at mid-span (DISP DZ -8.1 at the slab's nodes)
-  cutting line the slab's corner values interpolated linearly along each element edge the line
-               crosses (docs/DATABASE.md, CTLN).
+  cutting line the corner values interpolated linearly along each element edge the line crosses
+               (docs/DATABASE.md, CTLN): CUT over the slab (display 7204, the nodes' deflections:
+               5.08 mm where it crosses y = 1 at x = 4/3, between 4.1 and 7.04 mm), WALL_CUT across
+               the wall at x = 0, y = 1.5 (display 7308, the corners' largest principal stress under
+               101: 136.06 kN/m2 at its foot, between 180.71 and 91.40)
+`--expect NAME` prints the extremes a display prints and the numbers it draws, one a line.
 """
 import math
 import os
