@@ -570,6 +570,10 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_ShowResult(I_PVXMo
         // Supports with rows, each 0 in the component: the load has results, none of this one.
         std::string why = std::string("the ") + EngineName(kind) + " engine found no results for \"" +
                           m.m_strLoadName.GetString() + "\"";
+        // The slab forces are those of the active members' slabs: a storey without one has none.
+        if (mode == PVXMode::kSlabForce && m.m_arrFlagMembKey.GetSize() < m.m_arrAllMembKey.GetSize())
+            why += " on the active members (the slab force display draws the slabs and rafts of the chosen storeys "
+                   "or members)";
         if (const CReactionEngine* r = m.m_pReactionEngine; kind == EngineKind::kReaction && r && r->m_nZeroSupports > 0)
             why = (r->m_nZeroSupports == 1 ? std::string("the one support drawn has no ")
                                             : "none of the " + std::to_string(r->m_nZeroSupports) + " supports drawn has ") +

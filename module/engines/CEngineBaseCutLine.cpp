@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "module/engines/CEngineBase.h"
 #include "module/engines/CPVXCutLineDetDlg.h"
@@ -192,16 +194,15 @@ void CEngineBase::DrawCuttingLineDiagrams(CDC* pDC) {
         const CutPieceArray& pieces = *m_arrCutLineData[l];
         const T_CUTLINE_MINMAX_D mm =
             l < m_arrCutLineMinMax.GetSize() ? m_arrCutLineMinMax[l] : T_CUTLINE_MINMAX_D();
-        // Pieces meeting at a point with one value there write it once, not twice over itself.
-        bool bWritten = false;
-        C3DPoint lastAt;
-        double lastValue = 0.0;
+        // Pieces meeting at a point with one value there write it once, not twice over itself,
+        // whatever the order of their elements; the two elements' interpolations of one edge may
+        // differ in the last bits.
+        std::vector<std::pair<C3DPoint, double>> written;
         auto writeOnce = [&](C3DPoint at, double v) {
-            if (bWritten && v == lastValue && (at - lastAt).Length() <= 1e-9) return;
+            for (const auto& [p, w] : written)
+                if (std::fabs(w - v) <= 1e-9 * std::max(1.0, std::fabs(v)) && (at - p).Length() <= 1e-6) return;
             OutputCutLineNumber(pDC, &at, v);
-            bWritten = true;
-            lastAt = at;
-            lastValue = v;
+            written.emplace_back(at, v);
         };
         for (INT_PTR p = 0; p < pieces.GetSize(); ++p) {
             const T_CUTLINE_D& piece = pieces[p];

@@ -15,6 +15,7 @@
 #include "module/force/ForceShared.h"
 #include "module/model/CPVXAttrCtrl.h"
 #include "module/model/CPVXLabelBase.h"
+#include "module/model/CPVXLabelSpacer.h"
 #include "module/model/CPVXMembCtrl.h"
 #include "module/model/I_PVXModel.h"
 #include "platform/ui/CWaitCursor.h"
@@ -155,7 +156,10 @@ void CForceEngine::OutputTForcNumbers(CDC* pDC) {
             const CPoint pt = pModel->Get3DPtTo2DPt(&at[nAnchor]);
             if (pt.x < 0 || pt.y < 0) return;
             int nAlign = label.GetTextAlign(nLabelPos, nDir);
-            label.OutputNumber(pt.x, pt.y, v, &nAlign);
+            // An end value stands a little inside its end, as a frame member's: the bars meeting
+            // at a joint keep their values apart.
+            const CPoint at = CPVXLabelSpacer::AwayFromAnchor(pDC, pt, static_cast<UINT>(nAlign), CPVXLabelSpacer::kEndInset, 0.0);
+            label.OutputNumber(at.x, at.y, v, &nAlign);
         };
         if (m_bNumAtMax) {
             write(1, kLabelMiddle, vMid);

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -341,6 +343,79 @@ TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
         EXPECT_EQ(numbers, want);
     }
     std::remove(dxf.c_str());
+// The numbers an EMF writes on the model, before its legend: the texts of EMR_EXTTEXTOUTW that
+// read as numbers, up to the first that does not; shared: how many stand at a reference point
+// another took.
+std::vector<std::string> ModelNumbersOfEmf(const std::string& path, int& shared) {
+    std::set<std::pair<int32_t, int32_t>> points;
+    const std::string b = hostrun::ReadFile(path);
+    std::vector<std::string> numbers;
+    for (size_t i = 0; i + 52 <= b.size();) {
+        uint32_t type = 0, size = 0, n = 0, off = 0;
+        std::memcpy(&type, b.data() + i, 4), std::memcpy(&size, b.data() + i + 4, 4);
+        std::memcpy(&n, b.data() + i + 44, 4), std::memcpy(&off, b.data() + i + 48, 4);
+        std::string text;
+        for (uint32_t c = 0; type == 84 && c < n && i + off + 2 * c < b.size(); ++c)
+            if (const char ch = b[i + off + 2 * c]; ch != ' ') text += ch;
+        char* end = nullptr;
+        if (type == 84 && (std::strtod(text.c_str(), &end), text.empty() || *end)) break;
+        int32_t ref[2] = {};
+        std::memcpy(ref, b.data() + i + 36, 8);
+        if (type == 84) numbers.push_back(text), shared += !points.insert({ref[0], ref[1]}).second;
+        if (size == 0) break;
+        i += size;
+    }
+    return numbers;
+}
+
+// docs/examples/truss_floor.py drawn as its user draws it, against what its script works out by
+// closed forms (--expect): the truss's bar forces by the method of joints (each end and the middle
+// of each bar), the floor's plate forces per element (the larger of its corners), the walls'
+// principal stresses and forces of a combination by Mohr's circle, a cutting line's values
+// interpolated along the slab edges it crosses (each written once); the printed extremes too.
+TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
+    const std::string path = hostrun::kTmp + "/truss_floor_" + hostrun::kPid + ".pvxdb",
+                      emf = hostrun::kTmp + "/truss_floor_" + hostrun::kPid + ".emf",
+                      script = "/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/truss_floor.py' ";
+    ASSERT_EQ(RunShellCommand(script + "'" + path + "'").code, 0);
+    const struct Row {
+        const char *expect, *args;
+    } rows[] = {
+        {"truss", "export --mode 7 --component N --load G --option numbers=1 --view front"},
+        {"slab-mxx", "export --mode 16 --component MXX --load G --storey 1 --option numbers=1 --view plan"},
+        {"slab-myy", "export --mode 16 --component MYY --load G --option numbers=1 --view plan"},
+        {"slab-vxx", "export --mode 16 --component VXX --load G --option numbers=1 --view plan"},
+        {"slab-mxx-101", "export --mode 16 --component MXX --load 101 --storey 1 --option numbers=1"},
+        {"stress-sig-max", "export --mode 11 --component SIG-MAX --load 101 --option numbers=1"},
+        {"stress-sig-min", "export --mode 11 --component SIG-MIN --load 101 --option numbers=1"},
+        {"stress-shear-max", "export --mode 11 --component SHEAR-MAX --load 101 --option numbers=1"},
+        {"stress-vector", "export --mode 11 --component VECTOR --load 101 --option numbers=1"},
+        {"force-fmax", "export --mode 10 --component FMAX --load 101 --option numbers=1"},
+        {"force-fmin", "export --mode 10 --component FMIN --load 101 --option numbers=1"},
+        {"cut", "show 7204 --load G --cut 0.5,0.5,5.5,3.5 --set cut=1 --detail-set minmax=0 --view plan"},
+        {"cut-wall", "show 7308 --load 101 --set component=6 --set section=1 --cut -1,1,1,2 --detail-set minmax=0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args);
+        const ShellRun run = RunShellCommand("'" + hostrun::kHost + "' --quiet --db '" + path + "' " + r.args + " --out '" + emf + "'");
+        ASSERT_EQ(run.code, 0) << run.out;
+        std::stringstream expected(RunShellCommand(script + "--expect " + r.expect).out);
+        std::vector<std::string> want;
+        for (std::string v; std::getline(expected, v);) want.push_back(v);
+        ASSERT_GT(want.size(), 2u);
+        for (int k = 0; k < 2; ++k) {  // "max 60.0000 (60.000000000000014) at ..." against "max 60.0"
+            const size_t at = run.out.find("\n" + want[k].substr(0, 4)), open = run.out.find('(', at);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_NEAR(std::atof(run.out.c_str() + open + 1), std::atof(want[k].c_str() + 4), 1e-9) << want[k];
+        }
+        int shared = 0;  // two values at one point: a joint's bar ends, a cut's shared crossing
+        std::vector<std::string> got = ModelNumbersOfEmf(emf, shared);
+        EXPECT_EQ(shared, 0);
+        want.erase(want.begin(), want.begin() + 2);
+        std::sort(got.begin(), got.end()), std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+    std::remove(emf.c_str());
     std::remove(path.c_str());
 }
 
