@@ -17,14 +17,15 @@
 // it, either side), then two. It takes the first place clear of every earlier label; where none
 // keeps kApart, the first that only keeps off them; and stays where its drawer put it when none
 // does. Without a spacer in use, TextOut writes where asked, so
-// whole-model BMPs are unchanged.
+// whole-model BMPs keep every label where its drawer puts it.
 //
 // The spacer also knows the lines of the drawing (AddLine) and the symbols texts keep off
 // (KeepOff: a column's square). A negative number's sign keeps kSignClear pixels from every line,
 // so that "-45.000" never reads "|-45.000" or loses its sign in a member line; a leader (a line
 // from a label to its member) crosses no text, and texts written after it keep off it. A label
 // written with a leader (TextOutLed) takes only places whose leader crosses no earlier text.
-// Where no place keeps clear of the lines, the lines are let be, as before.
+// Where no place keeps clear of the lines, the lines are let be: the label is placed among the
+// earlier labels alone.
 //
 //     CPVXLabelSpacer::Use spacer(bPartActive);   // for one drawing
 //     CPVXLabelSpacer::TextOut(pDC, x, y, text);  // in a label writer

@@ -9,5 +9,5 @@
 // the heap with transparent huge pages, and keeps large blocks and freed memory in it rather
 // than mapping and unmapping them one by one. Call once, early in main, before helper threads
 // start. Memory is only used as it is touched. Answers false where nothing was changed (a
-// sanitizer's allocator, or the heap could not grow); the program runs as before then.
+// sanitizer's allocator, or the heap could not grow); the program then runs on the ordinary heap.
 bool PutHeapOnHugePages(size_t reserve = size_t{512} << 20);

@@ -203,12 +203,12 @@ TEST_F(AnimateTest, RefusesWhatCannotBeAnimated) {
         // An allocation fails once the film is saved, before it is in place (PVXHOST_FAULT).
         {"allocation failure", "7201 --load DL --out x.avi", 1, "out of memory"},
 #if !defined(__SANITIZE_ADDRESS__)
-        // Before, the encoder's first frame ended the program (SIGSEGV) and left the recordings.
+        // The encoder's first frame fails cleanly: no crash (SIGSEGV), no recordings left.
         // A large film, so that the limit lies above the program's start and below the film
         // however many helpers the machine's load leaves (a 1920x1080 film fitted when none).
         {"too little memory for the encoder", "7301 --load DL --frames 3 --size 3200x2400 --out x.avi", 1, "memory",
          390L << 20},
-        // Before, "FFmpeg is not available" and a hint about the temporary folder.
+        // Named as memory, not as "FFmpeg is not available" with a hint about the temporary folder.
         {"too little memory to map FFmpeg", "7301 --load DL --frames 3 --size 4000x3000 --out x.avi", 1,
          "not enough memory to create the animation file", 300L << 20},
 #endif
@@ -239,8 +239,8 @@ TEST_F(AnimateTest, RecordingsRunSideBySide) {
     const std::string args = "7201 --load DL --size 320x240 --frames 30 --out " + dir + "/";
     // The recordings of a run that died go with a later run (its folder marked as it leaves it),
     // the compressor probe's film among them; a folder of the user's named as a run's stays with
-    // all in it (before, it went, recursively); a run's folder holding something else keeps its
-    // mark (before, it lost it and stayed for good).
+    // all in it (never removed recursively); a run's folder holding something else keeps its
+    // mark, so that a later run can still remove it.
     const std::string tmp = dir + "/tmp/pvxhost-animate.", dead = tmp + "DeAd01", mine = tmp + "mydata", kept = tmp + "DeAd02";
     for (const std::string& d : {dead, mine, kept}) {
         fs::create_directories(d + "/data");

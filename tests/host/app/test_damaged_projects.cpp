@@ -90,8 +90,8 @@ TEST(PvxHostDamaged, InfoPrintsNamesEscaped) {
 }
 
 namespace {
-// info finds each kind of result in its own table: a time history held only in DISPHIS is listed
-// (before, info looked for it in DISP and said "none").
+// info finds each kind of result in its own table: a time history held only in DISPHIS is listed,
+// not looked for in DISP and reported as "none".
 TEST(PvxHostDamaged, InfoFindsResultsInTheirOwnTables) {
     struct Row {
         const char *sql, *line;
@@ -133,9 +133,9 @@ std::string ManyCasesProject(int n) {
 }
 }  // namespace
 
-// info walks the results once per table, not once per load case and node: 10,000 of each took
-// 36 s in this build before, a hundred times the 1,000 case. Timed against the small case in the
-// same run, since a shared machine's absolute times vary several-fold.
+// info walks the results once per table, not once per load case and node: a walk per pair would
+// take a hundred times the 1,000 case for 10,000 of each (about 36 s in this build). Timed against
+// the small case in the same run, since a shared machine's absolute times vary several-fold.
 TEST(PvxHostDamaged, InfoIsLinearInLoadCasesAndNodes) {
     const int n = 10000;
     const TimedRun small = RunHostTimed("--db '" + ManyCasesProject(n / 10) + "' info");
@@ -200,15 +200,17 @@ TEST(PvxHostDamaged, RenderSaysWhenNothingIsVisible) {
         const char* why;  // "" when the picture shows the model
         int code = 0;
     } rows[] = {
-        // Before, drawn blank with "nothing visible"; element 1 (the first by seq) starts at node 1.
+        // Refused by name, not drawn blank with "nothing visible"; element 1 (the first by seq)
+        // starts at node 1.
         {"every node missing", "DELETE FROM PNODE", "table PELEM, column node, key 1: no node 1 in PNODE", 1},
-        // Before, the elements were left out, though every one has its nodes: they are drawn.
+        // Elements without members still have their nodes: they are drawn, not left out.
         {"no members", "DELETE FROM PMEMB", ""},
         {"every node at one point", "UPDATE PNODE SET x = 1, y = 2, z = 3",
          "nothing visible to draw: the whole model lies at one point (1, 2, 3)"},
         {"denormal coordinates", "UPDATE PNODE SET x = x * 1e-315, y = y * 1e-315, z = z * 1e-315",
          "nothing visible to draw: the whole model lies at one point"},
-        // Before, one line without a word. 24 m and the distance: the sample's nodes in Python.
+        // Drawn, with a warning: the model would be one line without a word. 24 m and the
+        // distance: the sample's nodes in Python.
         {"one node 1e7 m away", "UPDATE PNODE SET x = 1e7 WHERE key = 344",
          "the model is drawn small: the view spans 1e+07 m, while most of its nodes lie within 24 m; node 344 at (1e+07, "
          "12, 1.2) lies 9.99999e+06 m from them"},
@@ -331,8 +333,8 @@ TEST(PvxHostDamaged, LineDisplaysFitModelsOfAnySize) {
 #define DISP_WX_ROW "(SELECT min(rowid) FROM DISP WHERE (id >> 32) = 3)"
 
 // Results a figure or dialog needs that the project lacks are named with their table, column
-// and key. Before, design said only "the column forces of the load cannot be read", and the
-// damping dialog's refusal named no row.
+// and key, by design as by the damping dialog's refusal, so that a user can find the row: "the
+// column forces of the load cannot be read" alone would not say which.
 TEST(PvxHostDamaged, MissingResultsAreNamedWithTheirTable) {
     struct Row {
         const char* label;
@@ -346,7 +348,7 @@ TEST(PvxHostDamaged, MissingResultsAreNamedWithTheirTable) {
          {"振型1的频率无效。", "table FREQ, column freq, key 1: mode 1 has the frequency 0 Hz"}},
         {"mode 3 of a negative frequency", "UPDATE FREQ SET freq = -2 WHERE key = 3",
          "graph damping --mode1 1 --mode2 3 --mass --stiffness", {"振型2的频率无效。", "table FREQ, column freq, key 3"}},
-        // Before, the film of the undeformed model was written, with status 0, as render refused.
+        // animate refuses as render does: no film of the undeformed model with status 0.
         {"displacements stored twice, animated",
          "CREATE TABLE D2 AS SELECT * FROM DISP; INSERT INTO D2 SELECT * FROM DISP LIMIT 1; DROP TABLE DISP; "
          "ALTER TABLE D2 RENAME TO DISP",
@@ -354,8 +356,8 @@ TEST(PvxHostDamaged, MissingResultsAreNamedWithTheirTable) {
          {"table DISP, column id, load 1, key 1: the result is stored in more than one row",
           "the displacements for \"DL\" could not be read from the project (above)"},
          ".avi"},
-        // Before, each of these wrote a sheet, film or picture of nothing with status 0, or
-        // refused with status 2 as if the command line were wrong.
+        // Each of these fails with status 1 and the cause: no sheet, film or picture of nothing
+        // with status 0, and no status 2 as if the command line were wrong.
         {"a node-value sheet without its results", "DELETE FROM DISP", "figure 512",
          {"figure 512", "table DISP gives none of its outlines a value"}, ".dxf"},
         {"a node-value sheet of refused rows", "UPDATE REAC SET FZ = 9e999 WHERE rowid = (SELECT min(rowid) FROM REAC)",

@@ -103,7 +103,7 @@ TEST(DesignTables, NegativeDesignValueRefusesTheProject) {
     };
     const Row rows[] = {
         {"negative_slab", "UPDATE RSLB SET as_x = -1.0", "RSLB"},
-        {"unchanged_copy", "UPDATE RWAL SET blocks = blocks WHERE 0", nullptr},  // opens as before
+        {"unchanged_copy", "UPDATE RWAL SET blocks = blocks WHERE 0", nullptr},  // changes no row: opens
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -230,8 +230,8 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a BMP name for a metafile", db + "export --format emf --out '" + dir + "/y.bmp'", 2,
          {"names a BMP file", "EMF", ".emf"}},
         {"no format to tell", db + "export --out '" + dir + "/y.png'", 2, {"cannot tell the format"}},
-        // Before, "names a BMP  file, but the output is a BMP picture", and a name's line break
-        // was echoed raw, forging a line of the report.
+        // A trailing blank is named as such (not "names a BMP  file, but the output is a BMP
+        // picture"), and a name's line break is escaped, so it cannot forge a line of the report.
         {"a name ending in a blank", db + "render --out '" + dir + "/x.bmp '", 2, {"ends in a blank after .bmp"}},
         {"a name holding a line break", db + "render --out '" + dir + "/x\nWrote y.bmp'", 2,
          {"x\\nWrote y.bmp\" holds a control character"}},
@@ -248,21 +248,22 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a device for export", db + "export --out /dev/null", 1, {"/dev/null", "a device"}},
         {"a device for the metafile", db + "export --format emf --out /dev/null", 1, {"a device"}},
         {"a link to a device", "make-sample --out '" + dir + "/null.pvxdb'", 1, {"a link to \"/dev/null\"", "a device"}},
-        // Before, the sample replaced the project through the link.
+        // The sample must not replace the open project through the link.
         {"a link to the open project for the sample", db + "make-sample --out '" + dir + "/link_to_project.pvxdb'", 2,
          {"the open project", "a link to"}},
         {"a named pipe", db + "render --out '" + dir + "/fifo.bmp'", 1, {"named pipe"}},
         {"a folder", db + "export --out '" + dir + "/folder.emf'", 1, {"a folder"}},
         {"a folder for the project", "make-sample --out '" + dir + "/folder.pvxdb'", 1, {"a folder"}},
         {"a missing folder", db + "render --out '" + dir + "/missing/x.bmp'", 1, {"does not exist"}},
-        // Before, the graph's save dialog wrote over the project and waited on the pipe; a text
-        // moved was stored as +infinity (no command opened the project) or as 1e9 (blank sheets).
+        // The graph's save dialog refuses the project and a pipe: writing over the project or
+        // waiting on the pipe would lose it or block; a text moved would be stored as +infinity
+        // (no command opens the project) or as 1e9 (blank sheets).
         {"the open project for the graph", graph + "p.pvxdb'", 2, {"it is the open project"}},
         {"a link to the open project for the graph", graph + "link_to_project.bmp'", 2, {"the open project", "a link to"}},
         {"another name of the open project for the graph", graph + "hard_to_project.emf'", 2, {"the open project"}},
         {"a named pipe for the graph", graph + "fifo.bmp'", 1, {"named pipe"}},
-        // Before, a name without an extension went to the dialog as it was, which added .emf and
-        // wrote in place; a link was checked by its own name; both outputs wrote one file.
+        // A name without an extension is checked as the dialog will write it (with .emf): a link
+        // by where it leads, and the two outputs never one file.
         {"a link to the project, named without .emf", graph + "vl'", 2, {"vl.emf\" (a link to", "open project"}},
         {"a named pipe, named without .emf", graph + "pipe'", 1, {"pipe.emf\"", "named pipe"}},
         {"the graph's own picture", graph + "g.bmp'", 2, {"name the same file"}},
@@ -366,8 +367,8 @@ TEST(PvxHostOutputs, AFullDiskKeepsTheEarlierFile) {
         {"export", {"--db", hostrun::SamplePath(), "export", "--format", "emf", "--out"}, "e.emf", "File too large"},
         {"export", {"--db", hostrun::SamplePath(), "export", "--size", "320x240", "--out"}, "e.bmp", "File too large"},
         {"make-sample", {"make-sample", "--out"}, "s.pvxdb", "File too large"},
-        // Before, the graph's save dialog removed the earlier file; the figures' last lines
-        // named no cause.
+        // The graph's save dialog keeps the earlier file, and the figures' last lines name the
+        // cause.
         {"graph modes", {"--db", hostrun::SamplePath(), "graph", "modes", "--out", dir + "/never.bmp", "--save-as"}, "g.bmp",
          "File too large"},
         {"figure", {"--db", hostrun::SamplePath(), "figure", "132", "--out"}, "f.bmp", "File too large"},
@@ -389,8 +390,9 @@ TEST(PvxHostOutputs, AFullDiskKeepsTheEarlierFile) {
         ExpectOwnMessages(res.err, r.command);
         EXPECT_EQ(hostrun::ReadFile(target), kEarlier);
     }
-    // Out of memory: before, std::bad_alloc ended the program with abort (status 134). A
-    // sanitizer's allocator ends the program itself and needs an address space of its own.
+    // Out of memory: a message and status 1, not std::bad_alloc ending the program with abort
+    // (status 134). A sanitizer's allocator ends the program itself and needs an address space
+    // of its own.
 #if !defined(__SANITIZE_ADDRESS__)
     const std::string big = dir + "/m.pvxdb";
     WriteText(big, kEarlier);
@@ -406,8 +408,8 @@ TEST(PvxHostOutputs, AFullDiskKeepsTheEarlierFile) {
 
 }  // namespace
 
-// A name of up to 255 bytes is legal; the temporary file beside it must be too. Before, names of
-// 248 bytes and more rendered and then failed on the temporary file.
+// A name of up to 255 bytes is legal; the temporary file beside it must be too, else a name of
+// 248 bytes or more renders and then fails on the temporary file.
 TEST(HostOutputFile, LongNamesGetATemporaryFileThatFits) {
     const std::string dir = MakeFolder("long_names");
     for (const size_t len : {200u, 247u, 248u, 251u, 255u}) {
@@ -422,9 +424,9 @@ TEST(HostOutputFile, LongNamesGetATemporaryFileThatFits) {
         EXPECT_EQ(Listing(dir), std::vector<std::string>{name});
         fs::remove(path);
     }
-    // Before, a DXF export failed from 239 bytes (its own temporary name was 5 bytes longer). A
-    // killed writer's temporary file goes with the next write; a live writer's stays, and so does
-    // a file of the user's named as one (before, it went).
+    // A DXF export's own temporary name fits as well (5 bytes longer, it would fail from 239
+    // bytes). A killed writer's temporary file goes with the next write; a live writer's stays,
+    // and so does a file of the user's named as one.
     const std::string dxf = std::string(251, 'k') + ".dxf";
     const hostrun::RunResult res = hostrun::RunHost("--db '" + hostrun::SamplePath() + "' figure 132 --out '" + dir + "/" + dxf + "'", "long_dxf");
     EXPECT_EQ(res.code, 0) << res.err;
@@ -448,7 +450,7 @@ TEST(HostOutputFile, LongNamesGetATemporaryFileThatFits) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Listing(dir), kept);
     // Writers killed at any moment of making their files: the next write leaves none of them.
-    // Before, a kill between making the file and recording it left a file no run removed.
+    // A kill between making the file and recording it must not leave a file no run removes.
     for (int i = 0; i < 30; ++i) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -468,8 +470,8 @@ TEST(HostOutputFile, LongNamesGetATemporaryFileThatFits) {
 // Another program's files are left alone by every writer: a file of the user's named as a
 // temporary file would be stays, and a link put at the temporary file's name
 // (PVXHOST_FAULT=swap-temp: to the open project) is neither written through nor put in place.
-// Before, the file went with the next write, and the output replaced the project while the run
-// said nothing was written.
+// Else the user's file would go with the next write, and the output would replace the project
+// while the run said nothing was written.
 TEST(PvxHostOutputs, OtherProgramsFilesAndLinksAreLeftAlone) {
     const std::string dir = MakeFolder("others"), project = dir + "/p.pvxdb";
     fs::copy_file(hostrun::SamplePath(), project);
@@ -517,7 +519,7 @@ TEST(PvxHostOutputs, OtherProgramsFilesAndLinksAreLeftAlone) {
 }
 
 // A signal that ends the program while it writes an output removes the temporary file; the
-// earlier file stays and the program ends by that signal. Before, the temporary file stayed.
+// earlier file stays and the program ends by that signal, leaving no temporary file behind.
 TEST(HostOutputFile, SignalsThatEndTheProgramRemoveTheTemporaryFile) {
     struct Row {
         const char* label;
@@ -532,7 +534,7 @@ TEST(HostOutputFile, SignalsThatEndTheProgramRemoveTheTemporaryFile) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // A run's folder of recordings goes too. Before, it stayed.
+            // A run's folder of recordings goes too.
             fs::create_directories(dir + "/run");
             for (const char* name : {"/run/~PVX100.AVI", "/run/~PVX100TMP.AVI"}) WriteText(dir + name, kEarlier);
             SetRunTempFolder(dir + "/run");

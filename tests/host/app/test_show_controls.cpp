@@ -257,8 +257,8 @@ TEST(PvxHostShowControlsTest, ScalesAreRefusedAsThePageRefusesThem) {
         {"render --mode 1 --option scale=0", 1, kPositive},
         {"show 7201 --details deformed-more --detail-set scale=-100", 1, kPositive},
         {"render --mode 1 --option scale=5", 0, nullptr},
-        // Numbers no drawing can use: before, the dialog dropped NaN and infinity silently, and
-        // render drew no model (inf) or a single line (1e308), or printed extremes of inf.
+        // Numbers no drawing can use are refused by name: dropped silently by the dialog, they
+        // would draw no model (inf) or a single line (1e308), or print extremes of inf.
         {"show 7201 --details deformed-more --detail-set scale=nan", 1, kPositive},
         {"show 7201 --details deformed-more --detail-set scale=inf", 1, kPositive},
         {"render --mode 1 --option scale=inf", 2, "--option scale takes NUMBER (within +-1e9), not \"inf\""},
@@ -491,7 +491,7 @@ TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
 namespace {
 
 // The number dialog's direction and angle turn the numbers of the pages that offer them; with
-// the direction off the numbers follow their members as before.
+// the direction off the numbers follow their members.
 TEST(PvxHostShowControlsTest, NumberDirectionTurnsTheNumbers) {
     struct Row {
         const char* page;  // with its values shown through the dialog

@@ -192,8 +192,8 @@ TEST(StripDesignForce, FoundByPointsAndWidthFirstInTableOrder) {
     }
 }
 
-// Drawing n strips looks each one up: time linear in n. Before, each look-up walked the whole
-// table (8,000 to 64,000 strips took minutes); four times the strips took sixteen times as long.
+// Drawing n strips looks each one up: time linear in n. A look-up that walked the whole table
+// would make four times the strips take sixteen times as long (minutes for 8,000 to 64,000).
 TEST(StripDesignForce, LookingUpEveryStripIsLinear) {
     const double small = SecondsToLookUpAll(4000), large = SecondsToLookUpAll(16000);
     ASSERT_GE(small, 0.0) << "a strip's forces were not found";

@@ -105,8 +105,9 @@ TEST(PostDbDamaged, OnlyStoredTablesAreRead) {
     EXPECT_EQ(db.Table<DBT_PNODE>().Count(), 5u);
 }
 
-// A key is a whole number used by one row; a result id likewise. Before, text and NULL became
-// key 0, 10.5 became 10 beside the real node 10, and repeats were kept or blamed on seq.
+// A key is a whole number used by one row; a result id likewise. Read as numbers, text and NULL
+// would become key 0 and 10.5 would become 10 beside the real node 10; a repeat is refused as a
+// repeat, not kept or blamed on seq.
 TEST(PostDbDamaged, KeysAndResultIdsAreWholeNumbersUsedOnce) {
     ExpectRefused("keys",
                   {
@@ -125,8 +126,8 @@ TEST(PostDbDamaged, KeysAndResultIdsAreWholeNumbersUsedOnce) {
                        {"table REAC", "column id", "load 2, key 10", "more than one row"}, DBT_REAC},
                       {"result id repeated exactly", PLAIN_REAC "INSERT INTO REAC SELECT * FROM REAC WHERE id = " REAC_2_10,
                        {"table REAC", "column id", "load 2, key 10", "more than one row"}, DBT_REAC},
-                      // Before, these rows were met only by a read of the whole table: a read
-                      // by load passed over them and drew without them.
+                      // Met by a read by load too, not only by a read of the whole table: a
+                      // read by load must not pass over them and draw without them.
                       {"text result id", PLAIN_REAC "UPDATE REAC SET id = 'x' WHERE id = " REAC_2_10,
                        {"table REAC", "column id", "id \"x\"", "whole number"}},
                       {"NULL result id", PLAIN_REAC "UPDATE REAC SET id = NULL WHERE id = " REAC_2_10,
@@ -137,12 +138,12 @@ TEST(PostDbDamaged, KeysAndResultIdsAreWholeNumbersUsedOnce) {
                        {"table DISP", "column id", "row 2", "id NULL"}},
                       {"text mode id", PLAIN("MODE") "UPDATE MODE SET id = 'x' WHERE rowid = 1",
                        {"table MODE", "column id", "row 1", "id \"x\""}},
-                      // Keys run from 1: before, a load case keyed 0 was listed and then could not
+                      // Keys run from 1: a load case keyed 0 would be listed and then could not
                       // be selected.
                       {"node keyed 0", KEY_0("PNODE"), {"table PNODE", "column key", "key 0", "1 to 4294967295"}},
                       {"load case keyed 0", KEY_0("PSTLD"), {"table PSTLD", "column key", "key 0"}},
                       {"frequency keyed 0", KEY_0("FREQ"), {"table FREQ", "column key", "key 0"}},
-                      // Before, these were read and drawn or listed without a word.
+                      // Refused, not read and drawn or listed without a word.
                       {"result row of key 0", "UPDATE REAC SET id = 8589934592 WHERE id = " REAC_2_10,
                        {"table REAC", "column id", "load 2, key 0", "names load 0 or key 0"}, DBT_REAC},
                       {"result row of load 0", "UPDATE REAC SET id = 10 WHERE id = " REAC_2_10,
@@ -151,8 +152,8 @@ TEST(PostDbDamaged, KeysAndResultIdsAreWholeNumbersUsedOnce) {
                       {"element naming a node that does not exist",
                        "UPDATE PELEM SET node = CAST(substr(node, 1, 4) || x'FFFFFFFF' || substr(node, 9) AS BLOB) WHERE key = 22",
                        {"table PELEM", "column node", "key 22", "no node 4294967295 in PNODE"}},
-                      // Before, each of these opened: drawn by one command and refused by another, or
-                      // printed raw, or (the archive) decoded in quadratic time.
+                      // Refused at opening, so that no command draws what another refuses, prints
+                      // it raw, or (the archive) decodes it in quadratic time.
                       {"member naming an element that does not exist", "UPDATE PMEMB SET elems = x'3F420F00' WHERE key = 1",
                        {"table PMEMB", "column elems", "key 1", "no element 999999 in PELEM"}},
                       {"element of 0 nodes naming nodes", "UPDATE PELEM SET nnode = 0 WHERE key = 22",
@@ -191,10 +192,10 @@ TEST(PostDbDamaged, KeysAndResultIdsAreWholeNumbersUsedOnce) {
                        {"table pvx_header", "column name", "key \"post3d\"", "more than one row"}},
                       {"page settings of 8 MiB", "UPDATE PAGESET SET archive = hex(zeroblob(4194304)) WHERE key = 7301",
                        {"table PAGESET", "column archive", "key 7301", "8388608 hexadecimal digits, longer than the 1160"}},
-                      // Before, the check was drawn without its load ("10.00", not "...(102)").
+                      // Refused: the check would be drawn without its load ("10.00", not "...(102)").
                       {"check map keyed by no load group", "DELETE FROM CKLG WHERE key = 102",
                        {"table PCDCOLF", "column czl", "key 7", "load group 102 of its map is in neither CKLG nor LDGP"}},
-                      // Before, the map kept one entry and the figure dropped the other's texts.
+                      // Refused: the map would keep one entry and the figure drop the other's texts.
                       {"check map naming a load group twice",
                        "UPDATE PCDCOLF SET czl = CAST(x'02000000' || substr(czl, 5) || substr(czl, 5) AS BLOB) WHERE key = 7",
                        {"table PCDCOLF", "column czl", "key 7", "a load group named twice"}},
@@ -230,7 +231,7 @@ TEST(PostDbDamaged, NonFiniteValuesAndFarCoordinatesAreRefused) {
              {"table PELEM", "column nnode", "key 21", "2147483647 used node entries"}},
             {"section 1e9 m wide", "UPDATE PSECT SET dim = CAST(x'0000000065CDCD41' || substr(dim, 9) AS BLOB) WHERE key = 2",
              {"table PSECT", "column dim", "key 2", "value 1 of 4 is 1e+09, beyond 1000"}},
-            // Before, these were read and their sheets drawn in one colour.
+            // Refused: read, their sheets would be drawn in one colour.
             {"settlement point 1e9 m away", "UPDATE PCDSINK SET x = 1e9 WHERE key = 30",
              {"table PCDSINK", "column x", "key 30", "coordinate 1e+09 is beyond 1e+07"}},
             {"super node at infinity", "UPDATE PNODESE SET x = 9e999 WHERE key = 1",
@@ -249,8 +250,8 @@ TEST(PostDbDamaged, NonFiniteValuesAndFarCoordinatesAreRefused) {
              {"table CTLN", "column width", "key 8", "width is negative"}},
             {"reaction of infinity", "UPDATE REAC SET FZ = 9e999 WHERE id = " REAC_2_10,
              {"table REAC", "column FZ", "load 2, key 10", "+infinity"}, DBT_REAC},
-            // Finite but huge: sums and squares of such values overflow. Before, they printed
-            // "max inf" and drew the model undeformed.
+            // Finite but huge: sums and squares of such values overflow, printing "max inf" and
+            // drawing the model undeformed; refused.
             {"reaction of 1e300", "UPDATE REAC SET FZ = 1e300 WHERE id = " REAC_2_10,
              {"table REAC", "column FZ", "load 2, key 10", "1e+300 is beyond 1e+15 in magnitude"}, DBT_REAC},
             {"member force of -2e15",
@@ -450,7 +451,7 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
 // its own: the records one whole read gives, the first damaged row in id order refused as it
 // refuses it. A WAL project (a save may end between reads) and the first load use one connection.
 // A load read ahead on a helper is taken by its lookup unless it is damaged (then read and refused
-// as before) or the file was saved after the read began (then read as the file now is); one begun
+// as without it) or the file was saved after the read began (then read as the file now is); one begun
 // by Open once the loads are read (nothing else of the model read by then) is taken alike, and an
 // Open that then fails on the model waits for it and holds nothing.
 TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {

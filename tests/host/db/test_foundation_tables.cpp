@@ -155,13 +155,13 @@ TEST(FoundationTables, OutOfRangeCodesAndSizesAreRefused) {
         {"blast flag 2", "UPDATE CKLG SET blast = 2 WHERE key = 101", "CKLG", "blast", "key 101"},
         {"seismic flag 3", "UPDATE CKLG SET seismic = 3 WHERE key = 102", "CKLG", "seismic", "key 102"},
         {"point beyond the largest coordinate", "UPDATE PONT SET x = 1e12 WHERE key = 13", "PONT", "x", "key 13"},
-        // Before, read and drawn as one-colour sheets. 0x41CDCD6500000000 = 1e9.
+        // Refused: read, they would draw one-colour sheets. 0x41CDCD6500000000 = 1e9.
         {"footing centre 1e9 m away", "UPDATE COLF SET cy = 1e9", "COLF", "cy", "key 21"},
         {"member text moved 1e9 m", "UPDATE MEMB SET text_x = x'0000000065CDCD41' || zeroblob(56) WHERE key = 21",
          "MEMB", "text_x", "key 21"},
         {"title text moved -1e9 m", "UPDATE GBPA SET text_y = zeroblob(8) || x'0000000065CDCDC1' || zeroblob(48)", "GBPA",
          "text_y", "key 2"},
-        // Before, read and drawn as one-colour sheets, or the plan shrunk to a speck beside a text.
+        // Refused: read, they would draw one-colour sheets, or the plan shrunk to a speck beside a text.
         {"footing step 1e9 m wide", "UPDATE COLF SET step_data = CAST(x'0000000065CDCD41' || substr(step_data, 9) AS BLOB)",
          "COLF", "step_data", "key 21"},
         {"pile section 1e300 m across", "UPDATE PISP SET d = 1e300", "PISP", "d", "key 31"},

@@ -471,8 +471,8 @@ TEST(PostDbResults, PlateForcesTurnIntoOtherAxes) {
 }
 
 // Combinations naming combinations: each level names the one below 64 times with the factor
-// 1/64, so every level's value is the load case's own (64 x v/64 = v exactly in binary). Before,
-// each value cost 64^depth sums: four levels took many seconds, five ran for minutes.
+// 1/64, so every level's value is the load case's own (64 x v/64 = v exactly in binary). Summed
+// once per value, not 64^depth times (four levels would take many seconds, five minutes).
 TEST(PostDbResults, NestedCombinationsAreSummedOncePerValue) {
     Env e;
     const T_DISP_D* base = e.b.DB().Table<DBT_DISP>().Find(1, 7);

@@ -96,8 +96,9 @@ struct Edit {
 
 }  // namespace
 
-// Both programs open the project, edit, and save one after the other. Before, the second save
-// wrote the whole table it had read, and the first program's edits were gone.
+// Both programs open the project, edit, and save one after the other. The second save writes its
+// edits alone, not the whole table it read, so the first program's edits stay; edits that meet
+// on one row refuse the second save.
 TEST(ProjectWriters, SavesThatMeetKeepBothEditsOrRefuseTheSecond) {
     struct Row {
         const char* label;
@@ -188,8 +189,8 @@ TEST(ProjectWriters, PageSettingsOfTheLastSaveStand) {
     EXPECT_EQ(Joined(Column(path, "SELECT archive FROM PAGESET WHERE key = 7402")), "BB");
 }
 
-// A reader that meets a save in progress waits for it and reads what it committed. Before, the
-// reader failed with "database is locked" (or, opened immutable, read half-written pages).
+// A reader that meets a save in progress waits for it and reads what it committed: it neither
+// fails with "database is locked" nor (opened immutable) reads half-written pages.
 TEST(ProjectWriters, ReaderWaitsForASaveInProgress) {
     const std::string path = SavedProject("writers_reader.pvxdb");
     sqlite3* writer = nullptr;
@@ -210,8 +211,8 @@ TEST(ProjectWriters, ReaderWaitsForASaveInProgress) {
 }
 
 // A save that holds its lock past the reader's wait: the reader says that another program is
-// writing the project, its journal that program's save in progress. Before, it said it could
-// not roll back "the stopped save" (waits the 10 s of the wait).
+// writing the project, its journal that program's save in progress, not a stopped save it could
+// not roll back (waits the 10 s of the wait).
 TEST(ProjectWriters, ALockHeldPastTheWaitIsAWriterAtWork) {
     const std::string path = SavedProject("writers_held.pvxdb");
     sqlite3* writer = nullptr;
@@ -228,8 +229,7 @@ TEST(ProjectWriters, ALockHeldPastTheWaitIsAWriterAtWork) {
 }
 
 // kill -9 in the middle of a save: the file holds some of the new pages and a hot journal lies
-// beside it. The next opening rolls the save back. Before, the project could not be opened until
-// another SQLite client had rolled it back.
+// beside it. The next opening rolls the save back itself, with no other SQLite client needed.
 TEST(ProjectWriters, SaveKilledMidwayIsRolledBackOnOpening) {
     struct Row {
         const char* label;
@@ -260,7 +260,7 @@ TEST(ProjectWriters, SaveKilledMidwayIsRolledBackOnOpening) {
 }
 
 // A WAL project whose writer was killed keeps its -wal file: it is read with it, and the -wal
-// and -shm are gone when the project closes. Before, reading made a -shm file and left it.
+// and -shm are gone when the project closes: reading leaves no -shm file behind.
 TEST(ProjectWriters, WalProjectLeavesNothingBeside) {
     const std::string path = EditedCopy("writers_wal.pvxdb", "PRAGMA journal_mode=WAL");
     ASSERT_TRUE(DiesWriting(path, "PRAGMA wal_autocheckpoint = 0", "UPDATE PNODE SET x = 42 WHERE key = 7", false));
@@ -362,9 +362,9 @@ std::vector<std::string> Names(const std::string& dir) {
 
 }  // namespace
 
-// A user who may read the project but not write it or its folder. Before, a WAL project whose
-// -wal held changes could not be opened at all there, and a stopped save's journal made the
-// project unreadable with SQLite's own words only.
+// A user who may read the project but not write it or its folder: a WAL project whose -wal
+// holds changes is still read, and a stopped save's journal gets advice on what to do, not
+// SQLite's own words only.
 TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) {
     if (getuid() != 0) GTEST_SKIP() << "needs to run as root to read as another user";
     const FolderNobodyReaches base;

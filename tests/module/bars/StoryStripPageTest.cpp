@@ -338,7 +338,7 @@ TEST_F(StripPageTest, NamesAndPointsThatCannotMakeAStripAreRefused) {
     } const rows[] = {
         {"used name, another letter case", "EDGE", 0, 4, 5, 4, "2", "IDS_TBX_PVX_SLAB_DETAIL_STRIP_SAMENAME"},
         {"empty name", "  ", 0, 4, 5, 4, "2", "IDS_TBX_PVX_SLAB_DETAIL_STRIP_NONAME"},
-        // Before, a name too long for the table was answered with the empty-name prompt.
+        // A name too long for the table gets the long-name prompt, not the empty-name one.
         {"a 100,000-byte name", kLongName.c_str(), 0, 4, 5, 4, "2", "IDS_TBX_PVX_SLAB_DETAIL_STRIP_LONGNAME"},
         {"a 64-byte name", kName64.c_str(), 0, 4, 5, 4, "2", "IDS_TBX_PVX_SLAB_DETAIL_STRIP_LONGNAME"},
         {"one point twice", "P", 2, 4, 2, 4, "2", "IDS_TBX_PVX_SLAB_DETAIL_STRIP_BADPOINT"},

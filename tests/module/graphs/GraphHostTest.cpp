@@ -114,8 +114,8 @@ TEST(GraphHostTest, AClickOnTheTimeHistorySelectsTheNearestStep) {
 
 // docs/examples/rc_frame.py's modes worked out again: level i of 4 moves by sin(i pi / 9) /
 // sqrt(M sum sin^2) (M the floor's mass, or its polar inertia for the torsion mode 3, whose UX is
-// -theta y). Before, each level kept its own largest magnitude, of either edge; the printed peak
-// of mode 1 ringing (20 mm at the roof) lost its sign.
+// -theta y). Each level keeps its value with its sign, not the largest magnitude of either edge,
+// so the printed peak of mode 1 ringing (20 mm at the roof) keeps its sign.
 TEST(GraphHostTest, AFramesModesAndHistoryKeepTheirSigns) {
     const std::string db = Tmp("rc_frame.pvxdb");
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(PVX_SOURCE_DIR) + "/docs/examples/rc_frame.py' '" + db +

@@ -262,7 +262,7 @@ TEST_F(LegendTest, ExtremeKeysUseTheirFormatsAndBadFormatsAreNotTrusted) {
     M().m_nMaxKey = 17;
     M().m_nMinKey = 0;
     CString mx, mn, want;
-    // The key names what it numbers: before, every display wrote "最大: 17".
+    // The key names what it numbers, for each display, not a bare "最大: 17".
     struct Row {
         int mode, unit;  // unit: the slab displays' granularity (0 per member, 1 per element)
         const char* text;
@@ -567,7 +567,7 @@ TEST_F(LegendTest, HeaderJoinsComponentAndUnitOnlyWhenBothAreThere) {
 
 TEST_F(LegendTest, AnEnvelopeSaysWhichSideItShows) {
     M().m_strLoadName = "ENV";
-    // A time history says which step it draws and when (before, its name alone).
+    // A time history says which step it draws and when, not its name alone.
     struct Row {
         const char* label;
         int mode;

@@ -348,8 +348,8 @@ TEST(FlatFacesNodes, CornersEqualBitForBitAreOnePoint) {
         {"one node at two places", 0.0, {1, 1, 2, 1}, {0, 1, 2, 0, 2, 1}, 3},
         {"keys too far apart to index", 0.0, {4000000000u, 2, 3, 4000000001u}, {0, 1, 2, 0, 2, 1}, 3},
         {"minus zero", -0.0, {1, 2, 1, 4}, {0, 1, 2, 3, 2, 1}, 4},
-        // Before, the table made for the first piece (16 entries) grew once to 32 for 45 points:
-        // the probe never ended.
+        // More points than the table made for the first piece (16 entries) holds: it must grow
+        // as often as needed, or the probe of a full table never ends.
         {"many keyed points, then some far apart", 0.0, {1, 2, 3, 4}, {0, 1, 2, 0, 2, 1}, 3, 40},
     };
     for (const auto& r : rows) {

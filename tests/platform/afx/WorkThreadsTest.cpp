@@ -87,9 +87,9 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
         {"every chunk", 300, -1, -1, -1},    {"take stops", 300, 120, -1, -1},
         {"a make throws", 300, -1, 250, -1}, {"no helper thread to be had", 300, -1, -1, 0},
         {"one helper of seven", 300, -1, 17, 1},
-        // Before, the helpers made all 300 chunks before the caller heard of the failure.
+        // A failed take stops the helpers within a few chunks: none goes on to make all 300.
         {"a take throws", 300, -1, -1, -1, 20},
-        // Before, the helpers made all 300 while the caller took the first few.
+        // Slow takes hold the helpers back: they run a few chunks ahead, not all 300.
         {"slow takes", 300, -1, -1, -1, -1, true},
         {"slow takes, take stops", 300, 40, -1, -1, -1, true},
     };
@@ -138,8 +138,8 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
 }
 
 // A job started while every processor is taken gets no helper: they would only wait for a
-// processor, and the caller for them. The crew is made before the machine is busy: its helpers
-// are counted at each job (before, once, when the crew was made).
+// processor, and the caller for them. The crew is made before the machine is busy, so the test
+// shows that its helpers are counted at each job, not once when the crew is made.
 TEST(WorkCrewTest, ABusyMachineGetsNoHelpers) {
     const int procs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     WorkCrew crew(procs - 1);

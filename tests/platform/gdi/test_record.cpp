@@ -168,7 +168,7 @@ TEST(RecordDC, MeasuresTextWithoutPixelsAndDrawsWhenSized) {
 namespace {
 
 // A recording DC keeps the caller's Polygon with its objects: a solid polygon asked of it draws
-// nothing, records nothing and says so, so the caller selects and draws as before.
+// nothing, records nothing and says so, so the caller selects its own objects and draws it.
 TEST(RecordDC, LeavesSolidPolygonsToTheCallersObjects) {
     CRecordDC dc;
     ASSERT_TRUE(dc.Create());

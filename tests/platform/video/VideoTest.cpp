@@ -317,7 +317,7 @@ TEST(VideoFilmTest, RiffSizeCheckFindsIncompleteFilms) {
 
 // A frame the file takes no more of is no frame of the film, written at once or by the encoder's
 // thread after the call returned: the stream's length leaves it out and the film is left
-// unfinished. Before, the frame counted though it never reached the file.
+// unfinished: a frame counted but never in the file would make a film whose length lies.
 TEST(VideoFilmTest, AFrameTheFileRefusedIsNotCounted) {
     struct sigaction ignore {}, old {};
     ignore.sa_handler = SIG_IGN;
