@@ -43,7 +43,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import keys, reals, result_id, terms  # noqa: E402
+from two_elements import CHECK_TABLES, keys, reals, result_id, terms  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -71,10 +71,8 @@ TABLES = {
     "MEMB": MODEL + ("type INTEGER", "angle REAL", "fosp INTEGER", "ponts BLOB", "text_x BLOB", "text_y BLOB"),
     "COLM": MODEL + ("b REAL", "h REAL"),
     "BEAM": MODEL + ("type INTEGER", "link INTEGER", "beam_group INTEGER"),
-    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
-                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
+    "GBPA": CHECK_TABLES["GBPA"],
+    "CKLG": CHECK_TABLES["CKLG"],
 }
 
 PELEM_KIND_FRAME = 2

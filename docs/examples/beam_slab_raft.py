@@ -55,7 +55,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import (insert_model_rows, insert_result_rows, keys, new_project, reals,  # noqa: E402
+from two_elements import (CHECK_TABLES, insert_model_rows, insert_result_rows, keys, new_project, reals,  # noqa: E402
                           result_id as rid)
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
@@ -84,10 +84,8 @@ TABLES = {
     "MEMB": MODEL + ("type INTEGER", "angle REAL", "fosp INTEGER", "ponts BLOB", "text_x BLOB", "text_y BLOB"),
     "MTSB": MODEL + ("type INTEGER", "parent INTEGER", "thick REAL"),
     "BEAM": MODEL + ("type INTEGER", "link INTEGER", "beam_group INTEGER"),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
-    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
-                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
+    "CKLG": CHECK_TABLES["CKLG"],
+    "GBPA": CHECK_TABLES["GBPA"],
     # The ribs' T-sections, the rib members' forces and design, the bays' checks, the settlement mesh.
     "RIBB": MODEL + ("memb INTEGER", "width_pos REAL", "width_neg REAL", "width REAL", "x1 REAL", "y1 REAL",
                      "z1 REAL", "x2 REAL", "y2 REAL", "z2 REAL", "arc REAL"),
@@ -96,8 +94,7 @@ TABLES = {
     "PDDBEAM": MODEL + ("b REAL", "h REAL", '"as" REAL', "fy REAL", "ft REAL", "ftk REAL", "combs BLOB",
                         "areas BLOB", "over INTEGER", "extra BLOB", "crack_start BLOB", "crack_middle BLOB",
                         "crack_end BLOB"),
-    "PCDMTSB": MODEL + ("fa REAL", "czl BLOB", "slide BLOB", "turn BLOB", "lc BLOB", "kf BLOB", "bad BLOB",
-                        "cq BLOB", "jq BLOB"),
+    "PCDMTSB": CHECK_TABLES["PCDMTSB"],
     "SRCT": MODEL + ("x REAL", "y REAL", "width REAL", "height REAL", "angle REAL"),
 }
 

@@ -51,7 +51,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import (TABLES as ANALYSIS, comb_entries, insert_model_rows, insert_result_rows,  # noqa: E402
+from two_elements import (CHECK_TABLES, TABLES as ANALYSIS, comb_entries, insert_model_rows, insert_result_rows,  # noqa: E402
                           keys, new_project, node_array, reals, result_id)
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
@@ -62,14 +62,12 @@ FOUNDATION = {
     "COLM": MODEL + ("b REAL", "h REAL"),
     "COLF": MODEL + ("kind INTEGER", "circle INTEGER", "join_flag INTEGER", "steps INTEGER", "cx REAL",
                      "cy REAL", "step_data BLOB"),
-    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
-                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
+    "GBPA": CHECK_TABLES["GBPA"],
+    "CKLG": CHECK_TABLES["CKLG"],
     "PCDCOLF": MODEL + ("depth REAL", "fa REAL", "faz REAL", "ft REAL", "czl BLOB", "weak BLOB", "cq BLOB",
                         "jq BLOB", "pnet BLOB"),
-    "LDGP": MODEL + ("type INTEGER", "name TEXT"),
-    "PCDSINK": MODEL + ("x REAL", "y REAL", "z REAL", "constant REAL", "groups BLOB", "\"values\" BLOB"),
+    "LDGP": CHECK_TABLES["LDGP"],
+    "PCDSINK": CHECK_TABLES["PCDSINK"],
 }
 
 TYPE_COLUMN, TYPE_BEAM, TYPE_ROOF_BEAM = 101, 201, 205

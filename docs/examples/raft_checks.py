@@ -52,7 +52,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import insert_model_rows, insert_result_rows, keys, new_project, reals  # noqa: E402
+from two_elements import CHECK_TABLES, insert_model_rows, insert_result_rows, keys, new_project, reals  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -68,15 +68,12 @@ TABLES = {
     "COLF": MODEL + ("kind INTEGER", "circle INTEGER", "join_flag INTEGER", "steps INTEGER", "cx REAL",
                      "cy REAL", "step_data BLOB"),
     "BEAM": MODEL + ("type INTEGER", "link INTEGER", "beam_group INTEGER"),
-    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
-                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
+    "GBPA": CHECK_TABLES["GBPA"],
     "WDLD": MODEL + ("level REAL",),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
-    "PCDMTSB": MODEL + ("fa REAL", "czl BLOB", "slide BLOB", "turn BLOB", "lc BLOB", "kf BLOB", "bad BLOB",
-                        "cq BLOB", "jq BLOB"),
-    "LDGP": MODEL + ("type INTEGER", "name TEXT"),
-    "PCDSINK": MODEL + ("x REAL", "y REAL", "z REAL", "constant REAL", "groups BLOB", "\"values\" BLOB"),
+    "CKLG": CHECK_TABLES["CKLG"],
+    "PCDMTSB": CHECK_TABLES["PCDMTSB"],
+    "LDGP": CHECK_TABLES["LDGP"],
+    "PCDSINK": CHECK_TABLES["PCDSINK"],
 }
 
 MEMB_BEAM, MEMB_FOOTING, MEMB_RAFT = 201, 401, 402

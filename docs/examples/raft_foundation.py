@@ -32,7 +32,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import two_elements  # noqa: E402  (the analysis model and its results)
-from two_elements import keys, reals, result_id  # noqa: E402
+from two_elements import CHECK_TABLES, keys, reals, result_id  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 RESULT = ("id INTEGER PRIMARY KEY",)
@@ -41,12 +41,10 @@ TABLES = {
     "MEMB": MODEL + ("type INTEGER", "angle REAL", "fosp INTEGER", "ponts BLOB", "text_x BLOB", "text_y BLOB"),
     "COLM": MODEL + ("b REAL", "h REAL"),
     "MTSB": MODEL + ("type INTEGER", "parent INTEGER", "thick REAL"),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
-    "PCDMTSB": MODEL + ("fa REAL", "czl BLOB", "slide BLOB", "turn BLOB", "lc BLOB", "kf BLOB", "bad BLOB",
-                        "cq BLOB", "jq BLOB"),
-    "LDGP": MODEL + ("type INTEGER", "name TEXT"),
-    "PCDSINK": MODEL + ("x REAL", "y REAL", "z REAL", "constant REAL", "groups BLOB", "\"values\" BLOB"),
+    "CKLG": CHECK_TABLES["CKLG"],
+    "PCDMTSB": CHECK_TABLES["PCDMTSB"],
+    "LDGP": CHECK_TABLES["LDGP"],
+    "PCDSINK": CHECK_TABLES["PCDSINK"],
     "SRCT": MODEL + ("x REAL", "y REAL", "width REAL", "height REAL", "angle REAL"),
 }
 

@@ -43,7 +43,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_elements import keys, node_array, reals, terms  # noqa: E402
+from two_elements import CHECK_TABLES, keys, node_array, reals, terms  # noqa: E402
 
 MODEL = ("key INTEGER PRIMARY KEY", "seq INTEGER NOT NULL")
 TABLES = {
@@ -63,10 +63,8 @@ TABLES = {
     "FOSP": MODEL + ("type INTEGER", "option1 INTEGER", "option2 INTEGER"),
     "PILE": MODEL + ("membs BLOB", "length REAL", "capacity REAL"),
     "PISP": MODEL + ("name TEXT", "d REAL"),
-    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
-                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
-    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
-                     "lc_type INTEGER", "sort_text TEXT"),
+    "GBPA": CHECK_TABLES["GBPA"],
+    "CKLG": CHECK_TABLES["CKLG"],
     "PCDPILE": MODEL + ("ra REAL", "tu REAL", "czl BLOB", "cq BLOB", "jy BLOB"),
     "PRTND": MODEL + ("type INTEGER", "dof INTEGER"),
     "REAC": ("id INTEGER PRIMARY KEY", "FX REAL", "FY REAL", "FZ REAL", "MX REAL", "MY REAL", "MZ REAL"),

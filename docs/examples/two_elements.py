@@ -97,6 +97,18 @@ TABLES = {
     "SMNT": RESULT + ("centre_x REAL", "centre_y REAL", "pos BLOB", "neg BLOB"),
 }
 
+# The check group and settlement tables the foundation examples share (docs/DATABASE.md).
+CHECK_TABLES = {
+    "CKLG": MODEL + ("number INTEGER", "kind INTEGER", "blast INTEGER", "seismic INTEGER", "design_use INTEGER",
+                     "lc_type INTEGER", "sort_text TEXT"),
+    "GBPA": MODEL + ("text_x BLOB", "text_y BLOB", "diff_settle REAL", "tilt_x REAL", "tilt_y REAL",
+                     "avg_settle REAL", "deflection REAL", "design_code INTEGER"),
+    "PCDMTSB": MODEL + ("fa REAL", "czl BLOB", "slide BLOB", "turn BLOB", "lc BLOB", "kf BLOB", "bad BLOB",
+                        "cq BLOB", "jq BLOB"),
+    "LDGP": MODEL + ("type INTEGER", "name TEXT"),
+    "PCDSINK": MODEL + ("x REAL", "y REAL", "z REAL", "constant REAL", "groups BLOB", "\"values\" BLOB"),
+}
+
 # ---- Codes ----------------------------------------------------------------------------------
 PELEM_KIND_FRAME, PELEM_KIND_PLATE = 2, 3
 TYPE_COLUMN, TYPE_BEAM, TYPE_RAFT = 101, 201, 301
