@@ -26,6 +26,7 @@ constexpr int kEdgePixels = 3;           // free margin a reader expects between
 constexpr int kFitPasses = 3;            // texts follow their anchors only nearly: later passes take up the rest
 constexpr double kLeastFitScale = 0.5;   // a text wider than half the picture is no matter of the scale
 constexpr double kBaselineShare = 0.8;   // the baseline's depth in a font's cell: the pictures' fonts' ascent
+constexpr double kFitDone = 0.999;       // a zoom within a thousandth of 1 moves no text by a pixel
 
 // Reading a text from its record.
 // Cosines and sines of whole quarter turns that doubles leave above 0 (cos(pi/2) is 6.1e-17,
@@ -508,7 +509,7 @@ double FitViewTexts(I_PVXModel& m, const std::function<int(CDC*)>& paint, size_t
                           Room(r->Arg(1), t, b, cy, area.top, area.bottom)});
         }
         k = std::max(k, kLeastFitScale / total);
-        if (k >= 0.999) break;
+        if (k >= kFitDone) break;
         m.m_pPVXCtrl->ViewZoom(k);
         total *= k;
     }
