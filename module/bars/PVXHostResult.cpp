@@ -27,6 +27,7 @@
 #include "module/engines/CStressEngine.h"
 #include "module/figures/CPVXFigure.h"
 #include "module/force/CForceEngine.h"
+#include "module/model/TextCrowding.h"
 #include "host/base/CMsgDll.h"
 #include "host/base/PVXHostResult.h"
 #include "host/db/CDBDoc.h"

@@ -4,7 +4,7 @@
 #include "host/base/PVXHostResult.h"
 #include "host/vdraw/CVdView.h"
 #include "host/vdraw/VdLff.h"
-#include "module/designdata/DesignFigurePaint.h"
+#include "module/model/TextCrowding.h"
 #include "module/figures/CPVXFigure.h"
 
 extern "C" __attribute__((visibility("default"))) int PVXHost_FigureDisplay(const int* types, int n) {

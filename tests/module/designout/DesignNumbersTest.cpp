@@ -12,6 +12,7 @@
 #include "host/db/DBResultRecords.h"
 #include "module/model/CPVXLabelBase.h"
 #include "module/designdata/DesignFigurePaint.h"
+#include "module/model/TextCrowding.h"
 #include "platform/gdi/CSelectScope.h"
 #include "platform/gdi/FontEngine.h"
 #include "tests/module/designout/DesignOutTestSupport.h"

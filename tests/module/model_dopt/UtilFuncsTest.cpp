@@ -1,6 +1,7 @@
 // Geometry and number helpers: points on lines, vectors, segment crossing, window slopes,
 // fixed-width value texts and run-time number formats.
 #include "module/model/CUtilFuncs.h"
+#include "module/model/PolygonAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,39 @@ TEST(UtilFuncs, ColourChannels) {
     EXPECT_EQ(r * 10000 + g * 100 + b, 123456u);
     EXPECT_FLOAT_EQ(fr, 1.0f) << "red from the low byte";
     EXPECT_FLOAT_EQ(fg + fb, 0.0f);
+}
+
+// Areas by hand: squares of side 2 (area 4) and a diamond of diagonals 2 (area 2), either winding.
+TEST(PolygonAreas, SharedAndCoveredAreasMatchHandAreas) {
+    const auto square = [](double x, double y, double side) {
+        return Polygon2{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    };
+    const Polygon2 a = square(0, 0, 2), turned{{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+    const Polygon2 diamond{{1, 0}, {2, 1}, {1, 2}, {0, 1}}, triangle{{0, 0}, {4, 0}, {0, 4}};
+    EXPECT_DOUBLE_EQ(TwiceSignedArea(a), 8.0);
+    EXPECT_DOUBLE_EQ(TwiceSignedArea(turned), -8.0);
+    const struct {
+        Polygon2 p, q;
+        double shared;
+    } pairs[] = {
+        {a, square(1, 1, 2), 1.0},    // corners over each other
+        {turned, square(1, 1, 2), 1.0},
+        {a, square(3, 0, 2), 0.0},    // apart
+        {triangle, a, 4.0},           // the square's far corner on the hypotenuse
+        {diamond, a, 2.0},
+        {diamond, square(1, 1, 2), 0.5},
+    };
+    for (const auto& c : pairs) EXPECT_NEAR(SharedArea(c.p, c.q), c.shared, 1e-12);
+    const Polygon2 box = square(0, 0, 4), b = square(1, 1, 2), out = square(3, 3, 2);
+    const struct {
+        std::vector<const Polygon2*> polys;
+        double covered;
+    } covers[] = {
+        {{&a, &b}, 7.0},   // 4 + 4, the shared 1 once
+        {{&a, &a}, 4.0},
+        {{&out}, 1.0},     // only its part inside the box
+        {{&diamond, &a}, 4.0},
+        {{}, 0.0},
+    };
+    for (const auto& c : covers) EXPECT_NEAR(CoveredArea(box, c.polys), c.covered, 1e-9);
 }
