@@ -343,6 +343,8 @@ TEST(FoundationInfo, RaftCheckSheetsShowItsValues) {
         EXPECT_EQ(numbers, want);
     }
     std::remove(dxf.c_str());
+}
+
 // The numbers an EMF writes on the model, before its legend: the texts of EMR_EXTTEXTOUTW that
 // read as numbers, up to the first that does not; shared: how many stand at a reference point
 // another took.
