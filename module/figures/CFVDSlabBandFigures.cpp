@@ -150,6 +150,7 @@ void CFVDSlabBandDesign_As::DrawFigure() {
     ApplyScale();
     CFVDTextRoom room;
     room.SetLineGap(1.0);
+    room.MeasureAsDxf();
     if (m_pDrawing) room.Collect(*m_pDrawing);
     m_pTextRoom = &room;
     DrawBands(*this, [this](UINT key, CDataBase* db) { return DrawSlabBandAs(key, db); });

@@ -202,6 +202,7 @@ void CFVDSlabForceDrawBase::DrawFigure() {
     // The panel values keep clear of what the sheet holds, a text height apart on one line.
     CFVDTextRoom room;
     room.SetLineGap(1.0);
+    room.MeasureAsDxf();
     room.Collect(*m_pDrawing);
     room.KeepOffSymbols(*m_pDrawing, {FVD_LAYER_PILE, FVD_LAYER_COLUMN});
     // The diagrams and band lines of a sheet drawn over the panels run through no panel text.

@@ -60,13 +60,14 @@ double CFVDTextRoom::AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]) 
     return out.size() < 3 ? 0.0 : PolyArea(out);
 }
 
-BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q) {
+BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf) {
     const CvdFigure* f = d.GetFigure(id);
     if (!f || !f->IsText() || f->m_points.empty()) return FALSE;
-    // As wide as LibreCAD draws it in the text's style, and never narrower than the estimate.
+    // With dxf, as wide as LibreCAD draws it in the text's style, and never narrower than the
+    // estimate.
     const std::string text = f->m_text.GetString();
-    const double w = std::fmax(vd::EstimateTextWidth(text, f->m_height),
-                               vd::LffLineAdvance(vd::DxfTextFont(d, f->m_style, text), text) * f->m_height);
+    double w = vd::EstimateTextWidth(text, f->m_height);
+    if (dxf) w = std::fmax(w, vd::LffLineAdvance(vd::DxfTextFont(d, f->m_style, text), text) * f->m_height);
     if (!(w > 0.0) || !(f->m_height > 0.0)) return FALSE;
     vd::TextCorners(*f, w, q.c);
     const double k = kInkReach;  // the box grown across, in its own frame: 0-1 the baseline, 0-3 up
@@ -102,14 +103,14 @@ void CFVDTextRoom::Collect(const CVdrawUtil& d, int layer) {
     for (long id : d.GetFigureIds()) {
         const CvdFigure* f = d.GetFigure(id);
         Quad q;
-        if (f && (layer < 0 || f->GetLayer() == layer) && BoxOf(d, id, q)) Keep(q);
+        if (f && (layer < 0 || f->GetLayer() == layer) && BoxOf(d, id, q, m_bDxfWidths)) Keep(q);
     }
 }
 
 void CFVDTextRoom::Add(const CVdrawUtil& d, const CArray<long>& ids) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q)) Keep(q);
+        if (BoxOf(d, ids[i], q, m_bDxfWidths)) Keep(q);
     }
 }
 
@@ -186,7 +187,7 @@ BOOL CFVDTextRoom::CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) con
     if (m_Lines.empty()) return FALSE;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (!BoxOf(d, ids[i], q)) continue;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
         for (const auto& [a, b] : m_Lines)
             if (std::fmax(a.x, b.x) > q.x0 && std::fmin(a.x, b.x) < q.x1 && std::fmax(a.y, b.y) > q.y0 &&
                 std::fmin(a.y, b.y) < q.y1 && SegmentThroughBox(a, b, q.c))
@@ -199,7 +200,7 @@ BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) co
     if (m_Symbols.empty()) return FALSE;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (!BoxOf(d, ids[i], q)) continue;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
         for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
             for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
                 const auto it = m_SymbolBuckets.find(Key(cx, cy));
@@ -217,7 +218,7 @@ BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) co
 BOOL CFVDTextRoom::Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q) && AreaInside(polygon, q.c) > kCoverShare * q.area) return TRUE;
+        if (BoxOf(d, ids[i], q, false) && AreaInside(polygon, q.c) > kCoverShare * q.area) return TRUE;
     }
     return FALSE;
 }
@@ -270,7 +271,7 @@ int CFVDTextRoom::Count(const CVdrawUtil& d, const CArray<long>& ids, double gap
     int n = 0;
     for (INT_PTR i = 0; i < ids.GetSize() && n < nStop; ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q)) n += Count(q, gap, nStop - n);
+        if (BoxOf(d, ids[i], q, m_bDxfWidths)) n += Count(q, gap, nStop - n);
     }
     return n;
 }

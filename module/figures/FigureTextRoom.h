@@ -56,6 +56,9 @@ public:
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
+    // Measures the texts kept and placed from now on as wide as LibreCAD draws them, where that
+    // is wider than the estimate (sheets read mostly as DXF).
+    void MeasureAsDxf() { m_bDxfWidths = true; }
     // Heights kept clear between two texts on one line (0: only their boxes must not share).
     void SetLineGap(double heights) { m_dLineGap = heights; }
     // Heights between two texts on one line under which a reader takes them for one.
@@ -78,7 +81,8 @@ private:
     static bool Parallel(const Quad& q, const Quad& o);
     // TRUE when o stands on q's line less than gap heights before or after it.
     static BOOL RunsTogether(const Quad& q, const Quad& o, double gap);
-    static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q);
+    // dxf: the width LibreCAD draws the text at, where wider than the estimate.
+    static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf);
     // The kept boxes q clashes with (gap > 0: or runs into on its line, closer than gap heights),
     // counted up to nStop.
     int Count(const Quad& q, double gap, int nStop) const;
@@ -104,4 +108,5 @@ private:
     std::unordered_map<unsigned long long, std::vector<size_t>> m_SymbolBuckets;
     double m_dCell = 0.0;
     double m_dLineGap = 0.0;
+    bool m_bDxfWidths = false;
 };
