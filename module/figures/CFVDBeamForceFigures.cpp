@@ -148,7 +148,7 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
             if (!IsTextStation(j, n)) continue;
             // A second curve's value that reads as the first's at the same station would stand
             // over it: the one text serves both.
-            const bool same = c == 1 && j < first.GetSize() && polys[0].GetSize() == n &&
+            const bool same = m_bWriteEqualOnce && c == 1 && j < first.GetSize() && polys[0].GetSize() == n &&
                               ValueText(values[j], 1) == ValueText(first[j], 1);
             const double t = static_cast<double>(j) / (n - 1);
             const T_POINT2D& p = polys[c][j];

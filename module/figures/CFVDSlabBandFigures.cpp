@@ -172,6 +172,7 @@ BOOL CFVDSlabBandForce_M::GetDescription(CArray<COLORREF>& /*colours*/, CString&
 }
 
 void CFVDSlabBandForce_M::DrawFigure() {
+    m_bWriteEqualOnce = true;
     TextRoomScope room(*this);
     ChooseValueScale([this] {
         CDataBase* db = GetPostDataBase();
