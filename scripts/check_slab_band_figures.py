@@ -17,7 +17,8 @@
     smallest): vertex j lies L j / (n - 1) along the band's line from S and is offset to its left
     by value x |scale| / 1000 x (-1) (1e-9); texts of stations 0, 2 and 4 beside those
     vertices (the middle one at most a quarter of the band along it, an end one within three
-    heights along and 2.4 across), " " before the first and after the third.
+    heights along and 2.4 across), " " before the first and after the third; the smallest
+    curve's text that reads as the largest's at its station is not written again.
 
     /usr/bin/python3 scripts/check_slab_band_figures.py PROJECT.pvxdb DRAWING.dxf TYPE SCALE LOAD
 
@@ -264,13 +265,13 @@ def check_508(p, design, msp, load, scale):
         if not left_to_right(a, b):  # the line is read left to right, the stations turned with it
             a, b = b, a
             curves = [list(reversed(v)) for v in curves]
-        for vals in curves:
-            expected.append((band[0], a, b, vals))
+        for i, vals in enumerate(curves):  # a second curve with the first beside it
+            expected.append((band[0], a, b, vals, curves[0] if i else None))
     if scale is None:
         # The default value scale: the largest |value| a quarter of the median band length high
         # (value x scale / 1000 m), two significant digits, shown in the notes.
-        lengths = sorted({k: math.hypot(b[0] - a[0], b[1] - a[1]) for k, a, b, _ in expected}.values())
-        peak = max((abs(v) for _, _, _, vals in expected for v in vals), default=0.0)
+        lengths = sorted({k: math.hypot(b[0] - a[0], b[1] - a[1]) for k, a, b, _, _ in expected}.values())
+        peak = max((abs(v) for _, _, _, vals, _ in expected for v in vals), default=0.0)
         scale = 1.0
         if lengths and peak > 1e-9:
             n = len(lengths)
@@ -282,7 +283,7 @@ def check_508(p, design, msp, load, scale):
               "the notes show the value scale %g" % scale)
         f = scale
     check(len(polys) == len(expected), "%d diagram polylines, %d drawn" % (len(expected), len(polys)))
-    for (k, a, b, vals), pts in zip(expected, polys):
+    for (k, a, b, vals, first), pts in zip(expected, polys):
         length = math.hypot(b[0] - a[0], b[1] - a[1])
         ux, uy = (b[0] - a[0]) / length, (b[1] - a[1]) / length
         check(len(pts) == len(vals), "band %d: %d vertices, want %d" % (k, len(pts), len(vals)))
@@ -295,6 +296,9 @@ def check_508(p, design, msp, load, scale):
         for c, j in enumerate((0, len(vals) // 2, len(vals) - 1)):
             s = "%.0f" % vals[j]
             s = s[1:] if s == "-0" else s
+            fs = "%.0f" % first[j] if first is not None else None
+            if first is not None and (fs[1:] if fs == "-0" else fs) == s:
+                continue  # the first curve's text, written once for both
             s = (" " + s) if c == 0 else (s + " ") if c == 2 else s
             x, y = pts[j] if j < len(pts) else (math.nan, math.nan)
             # A text hanging below its point (anchor 0) stands a tenth of its 0.25 line lower; an

@@ -146,6 +146,10 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
         int counter = 0;
         for (int j = 0; j < n; ++j) {
             if (!IsTextStation(j, n)) continue;
+            // A second curve's value that reads as the first's at the same station would stand
+            // over it: the one text serves both.
+            const bool same = m_bWriteEqualOnce && c == 1 && j < first.GetSize() && polys[0].GetSize() == n &&
+                              ValueText(values[j], 1) == ValueText(first[j], 1);
             const double t = static_cast<double>(j) / (n - 1);
             const T_POINT2D& p = polys[c][j];
             SetCurrentLayer(FVD_LAYER_TEXT);
@@ -153,7 +157,10 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
             // stand side by side rather than over each other.
             const int end = j == 0 ? 1 : j == n - 1 ? 2 : 0;
             const int hor = end == 0 ? VdTextHorCenter : (end == 1) != arcBack ? VdTextHorLeft : VdTextHorRight;
-            DrawDiagramValueText(p, angle, values[j], counter, label, hor, end ? &polys : nullptr);
+            if (same)
+                ++counter;
+            else
+                DrawDiagramValueText(p, angle, values[j], counter, label, hor, end ? &polys : nullptr);
             SetCurrentLayer(FVD_LAYER_FORCE);
             m_pDrawing->DrawLine(line.GetPointByDist(t, 0.0), p);
         }

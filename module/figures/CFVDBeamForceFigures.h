@@ -83,6 +83,9 @@ protected:
         CFVDTextRoom room;
     };
     CFVDTextRoom* m_TextRoom = nullptr;
+    // A second curve's value that reads as the first's at its station is written once (the slab
+    // bands' two curves lie a few millimetres apart).
+    bool m_bWriteEqualOnce = false;
 
     // While the sheet's value scale is automatic, ChooseValueScale runs walk (the sheet's
     // DrawMember calls) with the members measured instead of drawn, then sets the scale in the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "host/base/CGeomFunc.h"
 #include "host/base/CMathFunc.h"
@@ -130,12 +131,30 @@ BOOL CFVDSlabBandDesign_As::DrawSlabBandAs(UINT key, CDataBase* db) {
     block.m_nVerJust = 100;
     block.m_bSpreadTurned = TRUE;
     SetCurrentLayer(FVD_LAYER_TEXT);
-    block.Draw(m_pDrawing, g.text);
+    const CArray<long> ids = block.Draw(m_pDrawing, g.text);
+    if (!m_pTextRoom || ids.GetSize() == 0) return 1;
+    // Clear of the panels' texts: half a height at a time either way along the band, no further
+    // than a third of its length (it stands a third along), so that it still reads as the band's.
+    const double h = m_pDrawing->GetTextHeight(ids[0]);
+    const double reach = std::hypot(b.x - a.x, b.y - a.y) * m_pDrawing->GetDrawScale() / 3.0;
+    std::vector<T_POINT2D> offsets;
+    for (int k = 1; h > 0.0 && 0.5 * h * ((k + 1) / 2) <= reach; ++k) {
+        const double step = 0.5 * h * ((k + 1) / 2) * (k % 2 ? 1.0 : -1.0);
+        offsets.emplace_back(step * std::cos(rad), step * std::sin(rad));
+    }
+    m_pTextRoom->Place(*m_pDrawing, ids, offsets);
     return 1;
 }
 
 void CFVDSlabBandDesign_As::DrawFigure() {
+    ApplyScale();
+    CFVDTextRoom room;
+    room.SetLineGap(1.0);
+    room.MeasureAsDxf();
+    if (m_pDrawing) room.Collect(*m_pDrawing);
+    m_pTextRoom = &room;
     DrawBands(*this, [this](UINT key, CDataBase* db) { return DrawSlabBandAs(key, db); });
+    m_pTextRoom = nullptr;
 }
 
 // ---- Moments along the bands (508) ----------------------------------------------------------
@@ -153,6 +172,7 @@ BOOL CFVDSlabBandForce_M::GetDescription(CArray<COLORREF>& /*colours*/, CString&
 }
 
 void CFVDSlabBandForce_M::DrawFigure() {
+    m_bWriteEqualOnce = true;
     TextRoomScope room(*this);
     ChooseValueScale([this] {
         CDataBase* db = GetPostDataBase();

@@ -16,6 +16,7 @@
 
 #include "module/figures/CFVDBase.h"
 #include "module/figures/CFVDBeamForceFigures.h"
+#include "module/figures/FigureTextRoom.h"
 
 class CDataBase;
 struct T_PSBBD_D;
@@ -47,6 +48,11 @@ public:
                              BOOL reversed = FALSE);
     // The reading angle of a text along a band: above 359 degrees 0, above 179 turned by 180.
     static double FoldTextAngle(double angle);
+
+private:
+    // The texts on the sheet while DrawFigure runs: a band's text slides along its band clear
+    // of them.
+    CFVDTextRoom* m_pTextRoom = nullptr;
 };
 
 class CFVDSlabBandForce_M : public CFVDBeamForceMoment {

@@ -22,6 +22,9 @@ namespace {
 
 constexpr double kPontTol = 1e-3;  // m, a foundation point on a panel edge
 constexpr double kSlideReach = 6.0;  // text heights a panel's text slides along at most
+// Text heights between an edge's text and the edge, so that LibreCAD's brackets (a ninth of a
+// height beyond the line) keep off the edge and off the text across it.
+constexpr double kEdgeStandOff = 0.15;
 const std::set<int> kBottomSlabCaseTypes = {0, 1, 19, 18};
 
 // The plan points of the panel's nodes; FALSE when a node is missing.
@@ -199,8 +202,11 @@ void CFVDSlabForceDrawBase::DrawFigure() {
     // The panel values keep clear of what the sheet holds, a text height apart on one line.
     CFVDTextRoom room;
     room.SetLineGap(1.0);
+    room.MeasureAsDxf();
     room.Collect(*m_pDrawing);
     room.KeepOffSymbols(*m_pDrawing, {FVD_LAYER_PILE, FVD_LAYER_COLUMN});
+    // The diagrams and band lines of a sheet drawn over the panels run through no panel text.
+    room.KeepOffLines(*m_pDrawing, {FVD_LAYER_FORCE, FVD_LAYER_BEAM});
     m_pTextRoom = &room;
     m_Panels.clear();
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
@@ -420,6 +426,7 @@ void CFVDSlabForceDrawBase::DrawEdgeTexts(const CArray<T_POINT2D>& vertices, con
             break;                                 // the values have run out
         }
         block.m_dAngle = angle;
+        block.m_dStandOff = kEdgeStandOff;
         // The text stands on the panel's side of its edge, so that the two panels sharing an
         // edge each write theirs inside themselves: above the upright text line (anchor 8) when
         // that is the inside, else hanging below it (0).

@@ -5,10 +5,17 @@
 
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdGeometry.h"
+#include "host/vdraw/VdLff.h"
 
 namespace {
 
 constexpr double kClashShare = 0.1;  // of the smaller box
+// LibreCAD draws brackets and descenders this share of the height below the baseline and above
+// the top; a text's box reaches as far, so that two stacked lines whose brackets touch clash.
+constexpr double kInkReach = 1.0 / 9.0;
+// Two texts reading in one direction clash when their boxes share more than this of the
+// smaller: at the default line pitch their brackets would touch.
+constexpr double kTouchShare = 0.02;
 constexpr double kParallelTurn = 3.0;  // degrees between two texts reading in one direction
 constexpr double kCoverShare = 1e-6;  // of a text's box, over a symbol or an area: covering it
 
@@ -53,13 +60,23 @@ double CFVDTextRoom::AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]) 
     return out.size() < 3 ? 0.0 : PolyArea(out);
 }
 
-BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q) {
+BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf) {
     const CvdFigure* f = d.GetFigure(id);
     if (!f || !f->IsText() || f->m_points.empty()) return FALSE;
-    const double w = vd::EstimateTextWidth(f->m_text.GetString(), f->m_height);
+    // With dxf, as wide as LibreCAD draws it in the text's style, and never narrower than the
+    // estimate.
+    const std::string text = f->m_text.GetString();
+    double w = vd::EstimateTextWidth(text, f->m_height);
+    if (dxf) w = std::fmax(w, vd::LffLineAdvance(vd::DxfTextFont(d, f->m_style, text), text) * f->m_height);
     if (!(w > 0.0) || !(f->m_height > 0.0)) return FALSE;
     vd::TextCorners(*f, w, q.c);
-    q.area = w * f->m_height;
+    const double k = kInkReach;  // the box grown across, in its own frame: 0-1 the baseline, 0-3 up
+    const T_POINT2D up(k * (q.c[3].x - q.c[0].x), k * (q.c[3].y - q.c[0].y));
+    for (int i = 0; i < 4; ++i) {
+        const double sign = i < 2 ? -1.0 : 1.0;
+        q.c[i] = T_POINT2D(q.c[i].x + sign * up.x, q.c[i].y + sign * up.y);
+    }
+    q.area = w * f->m_height * (1.0 + 2.0 * k);
     q.height = f->m_height;
     q.turn = std::fmod(std::fmod(f->m_angle, 180.0) + 180.0, 180.0);
     q.x0 = q.x1 = q.c[0].x;
@@ -86,14 +103,14 @@ void CFVDTextRoom::Collect(const CVdrawUtil& d, int layer) {
     for (long id : d.GetFigureIds()) {
         const CvdFigure* f = d.GetFigure(id);
         Quad q;
-        if (f && (layer < 0 || f->GetLayer() == layer) && BoxOf(d, id, q)) Keep(q);
+        if (f && (layer < 0 || f->GetLayer() == layer) && BoxOf(d, id, q, m_bDxfWidths)) Keep(q);
     }
 }
 
 void CFVDTextRoom::Add(const CVdrawUtil& d, const CArray<long>& ids) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q)) Keep(q);
+        if (BoxOf(d, ids[i], q, m_bDxfWidths)) Keep(q);
     }
 }
 
@@ -128,11 +145,62 @@ void CFVDTextRoom::KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int
     }
 }
 
+void CFVDTextRoom::KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers) {
+    for (long id : d.GetFigureIds()) {
+        const CvdFigure* f = d.GetFigure(id);
+        if (!f || std::find(layers.begin(), layers.end(), f->GetLayer()) == layers.end()) continue;
+        if (f->GetKind() != VdKindLine && !(f->GetKind() == VdKindPolyLine && !f->m_closed)) continue;
+        for (size_t i = 1; i < f->m_points.size(); ++i) m_Lines.emplace_back(f->m_points[i - 1], f->m_points[i]);
+    }
+}
+
+namespace {
+// TRUE when segment ab runs through the box q (corners 0-1 along its baseline, 0-3 up it).
+bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
+    const T_POINT2D eu(q[1].x - q[0].x, q[1].y - q[0].y), ev(q[3].x - q[0].x, q[3].y - q[0].y);
+    const double uu = eu.x * eu.x + eu.y * eu.y, vv = ev.x * ev.x + ev.y * ev.y;
+    if (!(uu > 0.0) || !(vv > 0.0)) return false;
+    // In the box's own frame, where it is the unit square: clip the segment to it.
+    const auto local = [&](const T_POINT2D& p, double& u, double& v) {
+        u = ((p.x - q[0].x) * eu.x + (p.y - q[0].y) * eu.y) / uu;
+        v = ((p.x - q[0].x) * ev.x + (p.y - q[0].y) * ev.y) / vv;
+    };
+    double u0, v0, u1, v1;
+    local(a, u0, v0);
+    local(b, u1, v1);
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-(u1 - u0), u1 - u0, -(v1 - v0), v1 - v0}, r[4] = {u0, 1.0 - u0, v0, 1.0 - v0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (r[k] < 0.0) return false;
+        } else if (const double t = r[k] / p[k]; p[k] < 0.0) {
+            t0 = std::fmax(t0, t);
+        } else {
+            t1 = std::fmin(t1, t);
+        }
+    }
+    return t1 - t0 > 1e-9;
+}
+}  // namespace
+
+BOOL CFVDTextRoom::CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) const {
+    if (m_Lines.empty()) return FALSE;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        Quad q;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
+        for (const auto& [a, b] : m_Lines)
+            if (std::fmax(a.x, b.x) > q.x0 && std::fmin(a.x, b.x) < q.x1 && std::fmax(a.y, b.y) > q.y0 &&
+                std::fmin(a.y, b.y) < q.y1 && SegmentThroughBox(a, b, q.c))
+                return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const {
     if (m_Symbols.empty()) return FALSE;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (!BoxOf(d, ids[i], q)) continue;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
         for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
             for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
                 const auto it = m_SymbolBuckets.find(Key(cx, cy));
@@ -150,7 +218,7 @@ BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) co
 BOOL CFVDTextRoom::Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q) && AreaInside(polygon, q.c) > kCoverShare * q.area) return TRUE;
+        if (BoxOf(d, ids[i], q, false) && AreaInside(polygon, q.c) > kCoverShare * q.area) return TRUE;
     }
     return FALSE;
 }
@@ -188,8 +256,8 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
                 const Quad& o = m_Boxes[k];
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
                 const bool parallel = Parallel(q, o);
-                const double share = parallel ? std::fmin(q.area, o.area) : q.height * o.height;
-                if (SharedArea(q.c, o.c) > kClashShare * share || (g > 0.0 && RunsTogether(q, o, gap))) {
+                const double share = parallel ? kTouchShare * std::fmin(q.area, o.area) : kClashShare * q.height * o.height;
+                if (SharedArea(q.c, o.c) > share || (g > 0.0 && RunsTogether(q, o, gap))) {
                     // A box in several buckets counts once.
                     if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
                     if (static_cast<int>(hits.size()) >= nStop) return nStop;
@@ -203,7 +271,7 @@ int CFVDTextRoom::Count(const CVdrawUtil& d, const CArray<long>& ids, double gap
     int n = 0;
     for (INT_PTR i = 0; i < ids.GetSize() && n < nStop; ++i) {
         Quad q;
-        if (BoxOf(d, ids[i], q)) n += Count(q, gap, nStop - n);
+        if (BoxOf(d, ids[i], q, m_bDxfWidths)) n += Count(q, gap, nStop - n);
     }
     return n;
 }
@@ -223,7 +291,7 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids); };
+    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || CrossesLine(d, ids); };
     // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
     // first) whose boxes clash with the fewest texts.
     const bool startRefused = refused();

@@ -2,13 +2,15 @@
 // clear of them before a reader finds two numbers over each other.
 //
 // A text's box is its advance width (estimated as the drawing does: one height per CJK
-// character, 0.6 per other) by its height, turned with it. Two boxes reading in one direction
-// clash when they share more than a tenth of the smaller one; two crossing each other when they
-// share more than a tenth of the square their heights make. With a line gap set, two texts on
+// character, 0.6 per other) by its height and the ninth of it that LibreCAD's brackets reach
+// below and above, turned with it. Two boxes reading in one direction clash when they share more
+// than a fiftieth of the smaller one (stacked a line pitch of 1.1 apart, they do); two crossing
+// each other when they share more than a tenth of the square their heights make. With a line gap set, two texts on
 // one line of the sheet (their extents sharing more than half the smaller height across) clash
 // too when less than that many heights lie between them along it, so that two numbers never
 // read as one. Symbols kept off (KeepOffSymbols: the pile circles and column outlines beneath a
-// sheet) refuse every place where a text would cover one.
+// sheet) refuse every place where a text would cover one, lines kept off (KeepOffLines) every
+// place where one runs through a text's box.
 //
 //     CFVDTextRoom room;
 //     room.Collect(*drawing);                      // what is on the sheet already
@@ -19,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/base/GeomTypes.h"
@@ -34,6 +37,9 @@ public:
     void Add(const CVdrawUtil& d, const CArray<long>& ids);
     // Keeps the circles and closed outlines on the layers as symbols no placed text may cover.
     void KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int> layers);
+    // Keeps the lines and open polylines on the layers (a sheet's diagrams and band lines) as
+    // lines no placed text may stand across.
+    void KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers);
     // TRUE when a text of ids covers part of the polygon (any simple one).
     static BOOL Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon);
     // TRUE when a text of ids clashes with a kept box (bLine: or runs into one on its line).
@@ -44,12 +50,15 @@ public:
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
     // refuse, when given, marks places the texts must not take even where no box is in the way.
-    // Where no allowed place keeps their boxes apart, the first place only refuse refuses (over
+    // Where no allowed place keeps their boxes apart, the first place only refuse or a kept line refuses (over
     // no kept symbol) that does; else the allowed one whose boxes clash with the fewest texts
     // (where they were drawn first); where none is allowed, back.
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
+    // Measures the texts kept and placed from now on as wide as LibreCAD draws them, where that
+    // is wider than the estimate (sheets read mostly as DXF).
+    void MeasureAsDxf() { m_bDxfWidths = true; }
     // Heights kept clear between two texts on one line (0: only their boxes must not share).
     void SetLineGap(double heights) { m_dLineGap = heights; }
     // Heights between two texts on one line under which a reader takes them for one.
@@ -72,7 +81,8 @@ private:
     static bool Parallel(const Quad& q, const Quad& o);
     // TRUE when o stands on q's line less than gap heights before or after it.
     static BOOL RunsTogether(const Quad& q, const Quad& o, double gap);
-    static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q);
+    // dxf: the width LibreCAD draws the text at, where wider than the estimate.
+    static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf);
     // The kept boxes q clashes with (gap > 0: or runs into on its line, closer than gap heights),
     // counted up to nStop.
     int Count(const Quad& q, double gap, int nStop) const;
@@ -80,6 +90,8 @@ private:
     void Keep(const Quad& q);
     // TRUE when a text of ids covers a kept symbol.
     BOOL CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const;
+    // TRUE when a kept line runs through a text of ids.
+    BOOL CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) const;
     // The boxes in square buckets of m_dCell, by bucket column and row.
     long Cell(double v) const;
     static unsigned long long Key(long cx, long cy) {
@@ -92,7 +104,9 @@ private:
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     };
     std::vector<Symbol> m_Symbols;
+    std::vector<std::pair<T_POINT2D, T_POINT2D>> m_Lines;  // segments kept off
     std::unordered_map<unsigned long long, std::vector<size_t>> m_SymbolBuckets;
     double m_dCell = 0.0;
     double m_dLineGap = 0.0;
+    bool m_bDxfWidths = false;
 };

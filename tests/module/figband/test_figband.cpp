@@ -257,7 +257,8 @@ TEST_F(SlabBandSheetTest, MomentDiagrams) {
     // stations turned with a turned line. Band 1 reads (0, 0) -> (10, 0) from its end: 101's
     // moments 40..0, y = -40..0. Band 4 reads from e4 at 20 degrees, stations turned: vertex 0
     // is e4 + 40 (sin 20, -cos 20). Band 5 reads from its start: vertex 0 at (0, 30), vertex 4 at
-    // e5 + 40 (sin 359.5, -cos 359.5). Key 0: largest max(10 k, 20), smallest min(10 k, 20).
+    // e5 + 40 (sin 359.5, -cos 359.5). Key 0: largest max(10 k, 20), smallest min(10 k, 20),
+    // both 20 at the middle station, written once per band.
     const T_POINT2D e4 = At(0, 20, 200.0, 10.0), e5 = At(0, 30, 359.5, 10.0);
     const double s20 = std::sin(20.0 * kPi / 180.0), c20 = std::cos(20.0 * kPi / 180.0);
     const double s5 = std::sin(359.5 * kPi / 180.0), c5 = std::cos(359.5 * kPi / 180.0);
@@ -266,13 +267,15 @@ TEST_F(SlabBandSheetTest, MomentDiagrams) {
         UINT load;
         std::vector<std::vector<T_POINT2D>> ends;  // per curve: vertex 0 and vertex 4
         std::vector<std::string> texts;            // of the first band's curves
+        size_t shared;                             // middle values written once for two curves
     } rows[] = {
         {"combination 101",
          101,
          {{{0, -40}, {10, 0}},
           {{e4.x + 40 * s20, e4.y - 40 * c20}, {0, 20}},
           {{0, 30}, {e5.x + 40 * s5, e5.y - 40 * c5}}},
-         {" 40", "20", "0 "}},
+         {" 40", "20", "0 "},
+         0},
         {"most unfavourable",
          0,
          {{{0, -40}, {10, -20}},
@@ -281,7 +284,8 @@ TEST_F(SlabBandSheetTest, MomentDiagrams) {
           {{e4.x + 20 * s20, e4.y - 20 * c20}, {0, 20}},
           {{0 + 20 * s5, 30 - 20 * c5}, {e5.x + 40 * s5, e5.y - 40 * c5}},
           {{0, 30}, {e5.x + 20 * s5, e5.y - 20 * c5}}},
-         {" 40", "20", "20 ", " 20", "20", "0 "}},
+         {" 40", "20", "20 ", " 20", "0 "},
+         3},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -289,7 +293,7 @@ TEST_F(SlabBandSheetTest, MomentDiagrams) {
         const auto polys = On(*d, FVD_LAYER_FORCE, VdKindPolyLine);
         const auto texts = On(*d, FVD_LAYER_TEXT, VdKindText);
         ASSERT_EQ(polys.size(), r.ends.size());
-        ASSERT_EQ(texts.size(), 3 * r.ends.size());
+        ASSERT_EQ(texts.size(), 3 * r.ends.size() - r.shared);
         for (size_t c = 0; c < polys.size(); ++c) {
             ASSERT_EQ(polys[c]->m_points.size(), 5u) << c;
             for (int k = 0; k < 2; ++k) {

@@ -401,9 +401,11 @@ TEST_F(FigureTextTest, AnchorKindsAndMoveInfo) {
 }  // namespace
 
 // A text that would cover another moves by the first offset that clears it: the room keeps the
-// texts drawn so far (a tenth of the smaller box shared is a clash, of two crossing texts a tenth
-// of their heights' square; with a line gap of one height, two texts sharing over half a height
-// across and less than a height apart along) and the symbols kept off.
+// texts drawn so far, each box reaching a ninth of its height below and above its line (a
+// fiftieth of the smaller box shared is a clash, of two crossing texts a tenth of their heights'
+// square; with a line gap of one height, two texts sharing over half a box height across and
+// less than a box height apart along), the symbols and the lines kept off. AAAA ("1111") and
+// BBBB ("IIII") are 2.4 x 1 at height 1: LibreCAD draws both narrower than 0.6 per character.
 TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
     struct Row {
         const char* label;
@@ -416,15 +418,19 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         double turnB = 0.0;      // BBBB's own turn besides
         double pileX = -1.0;     // when >= 0, a circle (r 0.3) kept off at (pileX, 0.5)
         double refuseAbove = 1e300;  // places with BBBB's base above it are refused (a neighbour's)
+        double lineX = -1.0;     // when >= 0, an upright line from (lineX, -5) to (lineX, 5) kept off
     } rows[] = {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
         {"over: first clear offset", 1, 0.5, {{0.5, 0}, {0, 1.5}, {0, 3}}, TRUE, 1, 2},
         {"no offset clears: back", 1, 0, {{0.2, 0}}, FALSE, 1, 0},
-        {"sharing under a tenth: stays", 2.2, 0.5, {}, TRUE, 2.2, 0.5},
+        // Shares 0.05 x 0.72 of BBBB's 2.4 x 1.22: under a fiftieth.
+        {"sharing under a fiftieth: stays", 2.35, 0.5, {}, TRUE, 2.35, 0.5},
         // AAAA spans x 0 to 2.4: BBBB at 3 is 0.6 after it; lifted 0.4 it still shares 0.6 across.
         {"line gap: on the line moves a height off", 3, 0, {{0, 0.4}, {1, 0}}, TRUE, 4, 0, 1.0},
-        {"line gap: the next line is no clash", 0, 1, {}, TRUE, 0, 1, 1.0},
+        // Boxes -0.11 to 1.11 and, lifted 1.25, 1.14 to 2.36; lifted 1.1, they share 0.12 x 2.4.
+        {"line gap: the next line clear of brackets is no clash", 0, 1.25, {}, TRUE, 0, 1.25, 1.0},
+        {"line gap: a line 1.1 above touches, moves", 0, 1.1, {{0, 0.2}}, TRUE, 0, 1.3, 1.0},
         {"line gap, none clears: apart beats over", 1, 0, {{2, 0}, {0.5, 0}}, FALSE, 3, 0, 1.0},
         {"line gap, none clears: stays apart", 3, 0, {{-1, 0}}, FALSE, 3, 0, 1.0},
         // Touching AAAA, 0.2 after it and 0.8 after it: only the last is over half a height away.
@@ -437,11 +443,12 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         {"over a kept symbol: off it", 5, 0, {{0.5, 0}, {0, 1.5}}, TRUE, 5, 1.5, 0.0, 0.0, 0.0, 6.0},
         // Lifted 1.5, BBBB stands at y 2, clear of AAAA but refused: taken over staying on AAAA.
         {"only a refused place keeps apart: taken", 1, 0.5, {{0.5, 0}, {0, 1.5}}, FALSE, 1, 2, 0.0, 0.0, 0.0, -1.0, 1.2},
+        {"a kept line through it: off it", 10, 0, {{0.5, 0}, {3, 0}}, TRUE, 13, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 11.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         CVdrawUtil d;
-        d.DrawText("AAAA", 0, 0, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle);
+        d.DrawText("1111", 0, 0, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle);
         CFVDTextRoom room;
         room.SetLineGap(r.gap);
         room.Collect(d);
@@ -450,7 +457,11 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
             room.KeepOffSymbols(d, {d.GetCurrentLayer()});
         }
         CArray<long> ids;
-        ids.Add(d.DrawText("BBBB", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
+        if (r.lineX >= 0.0) {
+            d.DrawLine(T_POINT2D(r.lineX, -5), T_POINT2D(r.lineX, 5));
+            room.KeepOffLines(d, {d.GetCurrentLayer()});
+        }
+        ids.Add(d.DrawText("IIII", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
         const auto refuse = [&r](const CVdrawUtil& dr, const CArray<long>& t) { return dr.GetFigure(t[0])->m_points[0].y > r.refuseAbove; };
         EXPECT_EQ(room.Place(d, ids, r.offsets, refuse), r.clear);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].x, r.endX, 1e-12);
