@@ -3,7 +3,8 @@
 // The view window (ZoomAll, ZoomWindow; without one the drawing's boundary, fitted as ZoomAll
 // fits it) is scaled uniformly into the target rectangle and centred, y pointing up. The
 // rectangle is first painted black. Entities are drawn in z-order, each in its own colour or its
-// layer's; layers with pen code 101 draw dash-dot lines. Filled entities are painted with a
+// layer's, the texts after everything else, each over a halo of the black background so that no
+// line, outline or fill crosses a digit or a sign; layers with pen code 101 draw dash-dot lines. Filled entities are painted with a
 // brush of their colour, outline included. Texts use their style's face (the raster back end
 // draws "宋体" and every other CJK face with its CJK font), bold, italic, underline and
 // strike-out, their height as the font's em height in pixels (texts below one pixel are not
@@ -242,7 +243,12 @@ BOOL CVdrawUtil::Render(CDC* dc, const CRect& rect) const {
     dc->IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom);
     {
         CRenderer r(*this, dc, rect, view);
-        for (const CvdFigure& f : Figures()) r.Draw(f);
+        for (const CvdFigure& f : Figures())
+            if (f.GetKind() != VdKindText) r.Draw(f);
+        const COLORREF oldHalo = dc->SetTextHalo(RGB(0, 0, 0));
+        for (const CvdFigure& f : Figures())
+            if (f.GetKind() == VdKindText) r.Draw(f);
+        dc->SetTextHalo(oldHalo);
     }
     dc->RestoreDC(saved);
     return TRUE;

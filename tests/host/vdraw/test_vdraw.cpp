@@ -423,6 +423,7 @@ TEST(VdrawTest, RenderingDrawsEveryEntityFittedOnBlack) {
     d.SetFigureColor(fill, red, 0);
     d.BringBottom(fill);
     const long t = d.DrawText("比值", 5, 0, VdTextVerCenter, VdTextHorCenter, 1.0, 90.0);
+    d.BringBottom(t);
     d.SetLineWeight(line, 100);
 
     for (int display : {0, 1}) {
@@ -435,14 +436,16 @@ TEST(VdrawTest, RenderingDrawsEveryEntityFittedOnBlack) {
         const auto fills = dc.GetRecords("FillSolidRect");
         ASSERT_FALSE(fills.empty());
         EXPECT_EQ(fills[0]->Arg(4), 0);
-        // Z-order: the filled rectangle was sent to the bottom, so its polygon comes first.
+        // Z-order: the filled rectangle was sent to the bottom, so its polygon comes first; the
+        // text, though sent below it, comes after every line, over its black halo.
         std::vector<std::string> ops;
         for (const GdiRecord& r : dc.GetRecords())
             if (r.op == "Polygon" || r.op == "LineTo" || r.op == "TextOut") ops.push_back(r.op);
-        EXPECT_EQ(ops, (std::vector<std::string>{"Polygon", "LineTo", "TextOut"}));
+        EXPECT_EQ(ops, (std::vector<std::string>{"Polygon", "LineTo", "Polygon", "TextOut"}));
         const auto poly = dc.GetRecords("Polygon");
-        ASSERT_EQ(poly.size(), 1u);
+        ASSERT_EQ(poly.size(), 2u);
         EXPECT_EQ(poly[0]->brush.lbColor, red);
+        EXPECT_EQ(poly[1]->brush.lbColor, RGB(0, 0, 0));
         EXPECT_EQ(poly[0]->pen.lopnStyle, static_cast<UINT>(PS_DASHDOT)) << "axis layer pen";
         // The white force-layer line, fitted: the boundary is the text box (height 2 for the
         // text's width) across the 10-unit line plus a 5 % margin each side: 11 units wide,
@@ -472,6 +475,8 @@ TEST(VdrawTest, RenderingDrawsEveryEntityFittedOnBlack) {
         EXPECT_EQ(dc.GetPixel(20, 50), RGB(255, 255, 255));
         EXPECT_EQ(dc.GetPixel(85, 60), RGB(255, 0, 0));
         EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 0, 0));
+        // The text crosses the line: its halo knocks the line out under it.
+        for (int x = 95; x <= 110; ++x) EXPECT_NE(dc.GetPixel(x, 50), RGB(255, 255, 255)) << x;
     }
     (void)t;
 }
