@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# runs every test, then the drawing commands under a few memory limits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,10 +16,21 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # test, so a test that failed so alone is run once more. Any other failure fails the run.
 status=0
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=$?
-[ "$status" -eq 0 ] && exit 0
-retry=$(python3 scripts/tracer_crashes.py build/asan/Testing/Temporary) || exit "$status"
-[ -n "$retry" ] || exit "$status"
-echo "test.sh: running again, after LeakSanitizer's tracer crashed at their exit: $retry"
-ctest --test-dir build/asan --output-on-failure --timeout 600 -R "^($(echo "$retry" | tr ' ' '|'))\$"
+if [ "$status" -ne 0 ]; then
+  retry=$(python3 scripts/tracer_crashes.py build/asan/Testing/Temporary) || exit "$status"
+  [ -n "$retry" ] || exit "$status"
+  echo "test.sh: running again, after LeakSanitizer's tracer crashed at their exit: $retry"
+  ctest --test-dir build/asan --output-on-failure --timeout 600 -R "^($(echo "$retry" | tr ' ' '|'))\$"
+fi
 total=$(ctest --test-dir build/asan -N | sed -n 's/^Total Tests: *//p')
 echo "test.sh: $total passed, 0 failed"
+
+# The drawing commands under address-space limits, on each side of where each stops drawing (the
+# whole sweep, 30 to 300 MB: scripts/memory_limits.sh by hand). A sanitized program cannot run
+# under such a limit (the sanitizers reserve terabytes of address space), so a plain build does:
+# unoptimised, the program alone, to keep the run short.
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=OFF -DPVX_SANITIZE=OFF > build-plain-configure.log 2>&1 \
+  || { cat build-plain-configure.log; exit 1; }
+rm -f build-plain-configure.log
+cmake --build build/plain -j "$jobs" --target pvxhost sample_project > /dev/null
+bash scripts/memory_limits.sh build/plain/bin/pvxhost build/plain/examples/sample.pvxdb build/plain 40 100 120 400

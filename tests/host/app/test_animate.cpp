@@ -202,7 +202,7 @@ TEST_F(AnimateTest, RefusesWhatCannotBeAnimated) {
         {"an unknown button", "7201 --load DL --press play,rewind --out x.avi", 2, "no playback button \"rewind\""},
         // An allocation fails once the film is saved, before it is in place (PVXHOST_FAULT).
         {"allocation failure", "7201 --load DL --out x.avi", 1, "out of memory"},
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(PVX_SANITIZED)
         // The encoder's first frame fails cleanly: no crash (SIGSEGV), no recordings left.
         // A large film, so that the limit lies above the program's start and below the film
         // however many helpers the machine's load leaves (a 1920x1080 film fitted when none).

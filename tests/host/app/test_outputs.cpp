@@ -393,7 +393,7 @@ TEST(PvxHostOutputs, AFullDiskKeepsTheEarlierFile) {
     // Out of memory: a message and status 1, not std::bad_alloc ending the program with abort
     // (status 134). A sanitizer's allocator ends the program itself and needs an address space
     // of its own.
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(PVX_SANITIZED)
     const std::string big = dir + "/m.pvxdb";
     WriteText(big, kEarlier);
     const hostrun::RunResult res = hostrun::RunHostWithMemoryLimit({"make-sample", "--size", "2000000", "--out", big}, 1024L << 20, "nomem");

@@ -32,7 +32,7 @@ static bool HugeEligible(const void* p) {
 }
 
 TEST(HugeHeap, BlocksLandOnHugePagesAndAHeapThatCannotGrowIsLeftAsItWas) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PVX_SANITIZED)
     GTEST_SKIP() << "the sanitizer's allocator is not glibc's";
 #endif
     if (std::string modes; !std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes) ||
