@@ -9,13 +9,10 @@
 
 namespace {
 
-constexpr double kClashShare = 0.1;  // of the smaller box
-// LibreCAD draws brackets and descenders this share of the height below the baseline and above
-// the top; a text's box reaches as far, so that two stacked lines whose brackets touch clash.
-constexpr double kInkReach = 1.0 / 9.0;
-// Two texts reading in one direction clash when their boxes share more than this of the
-// smaller: at the default line pitch their brackets would touch.
-constexpr double kTouchShare = 0.02;
+// Two texts clash when their boxes share more than this of the smaller (reading in one
+// direction) or of the square their heights make (crossing): as LibreCAD draws them, their
+// brackets or ends meet.
+constexpr double kMeetShare = 1e-3;
 constexpr double kParallelTurn = 3.0;  // degrees between two texts reading in one direction
 constexpr double kCoverShare = 1e-6;  // of a text's box, over a symbol or an area: covering it
 
@@ -77,6 +74,7 @@ BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf) {
         q.c[i] = T_POINT2D(q.c[i].x + sign * up.x, q.c[i].y + sign * up.y);
     }
     q.area = w * f->m_height * (1.0 + 2.0 * k);
+    q.width = w;
     q.height = f->m_height;
     q.turn = std::fmod(std::fmod(f->m_angle, 180.0) + 180.0, 180.0);
     q.x0 = q.x1 = q.c[0].x;
@@ -145,13 +143,18 @@ void CFVDTextRoom::KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int
     }
 }
 
-void CFVDTextRoom::KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers) {
+void CFVDTextRoom::KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers, double reach) {
     for (long id : d.GetFigureIds()) {
         const CvdFigure* f = d.GetFigure(id);
         if (!f || std::find(layers.begin(), layers.end(), f->GetLayer()) == layers.end()) continue;
         if (f->GetKind() != VdKindLine && !(f->GetKind() == VdKindPolyLine && !f->m_closed)) continue;
-        for (size_t i = 1; i < f->m_points.size(); ++i) m_Lines.emplace_back(f->m_points[i - 1], f->m_points[i]);
+        for (size_t i = 1; i < f->m_points.size(); ++i) m_Lines.push_back({f->m_points[i - 1], f->m_points[i], reach});
     }
+}
+
+void CFVDTextRoom::KeepOffOutline(const std::vector<T_POINT2D>& outline, double reach) {
+    for (size_t i = 0; outline.size() > 1 && i < outline.size(); ++i)
+        m_Lines.push_back({outline[i], outline[(i + 1) % outline.size()], reach});
 }
 
 namespace {
@@ -183,17 +186,29 @@ bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q
 }
 }  // namespace
 
-BOOL CFVDTextRoom::CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) const {
-    if (m_Lines.empty()) return FALSE;
+int CFVDTextRoom::CrossedLines(const CVdrawUtil& d, const CArray<long>& ids, int nStop) const {
+    int n = 0;
+    if (m_Lines.empty()) return n;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
         if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
-        for (const auto& [a, b] : m_Lines)
-            if (std::fmax(a.x, b.x) > q.x0 && std::fmin(a.x, b.x) < q.x1 && std::fmax(a.y, b.y) > q.y0 &&
-                std::fmin(a.y, b.y) < q.y1 && SegmentThroughBox(a, b, q.c))
-                return TRUE;
+        for (const Line& l : m_Lines) {
+            const double m = std::fmax(0.0, l.reach) * q.height;
+            if (std::fmax(l.a.x, l.b.x) <= q.x0 - m || std::fmin(l.a.x, l.b.x) >= q.x1 + m ||
+                std::fmax(l.a.y, l.b.y) <= q.y0 - m || std::fmin(l.a.y, l.b.y) >= q.y1 + m)
+                continue;
+            // The text's box reaching l.reach of its height beyond its glyphs on every side (the
+            // box kept reaches kInkReach across only).
+            const double su = l.reach * q.height / q.width, sv = (l.reach - kInkReach) / (1.0 + 2.0 * kInkReach);
+            const T_POINT2D u(su * (q.c[1].x - q.c[0].x), su * (q.c[1].y - q.c[0].y));
+            const T_POINT2D v(sv * (q.c[3].x - q.c[0].x), sv * (q.c[3].y - q.c[0].y));
+            const double iu[4] = {-1, 1, 1, -1}, iv[4] = {-1, -1, 1, 1};
+            T_POINT2D r[4];
+            for (int c = 0; c < 4; ++c) r[c] = T_POINT2D(q.c[c].x + iu[c] * u.x + iv[c] * v.x, q.c[c].y + iu[c] * u.y + iv[c] * v.y);
+            if (SegmentThroughBox(l.a, l.b, r) && ++n >= nStop) return n;
+        }
     }
-    return FALSE;
+    return n;
 }
 
 BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const {
@@ -231,7 +246,8 @@ bool CFVDTextRoom::Parallel(const Quad& q, const Quad& o) {
 BOOL CFVDTextRoom::RunsTogether(const Quad& q, const Quad& o, double gap) {
     // On the sheet's lines, as a reader scans them: the extents share more than half the smaller
     // text's height across, and less than the gap lies between them along. Two upright texts
-    // (their baselines nearer the vertical) are read along the vertical as well.
+    // (their baselines nearer the vertical) are read along the vertical instead: side by side,
+    // they are stacked lines.
     const double h = std::fmin(std::fmin(q.x1 - q.x0, q.y1 - q.y0), std::fmin(o.x1 - o.x0, o.y1 - o.y0));
     // Along one axis (a: the extents along it) and across the other (c).
     const auto runs = [&](double qa0, double qa1, double oa0, double oa1, double qc0, double qc1, double oc0,
@@ -239,8 +255,8 @@ BOOL CFVDTextRoom::RunsTogether(const Quad& q, const Quad& o, double gap) {
         return std::fmin(qc1, oc1) - std::fmax(qc0, oc0) > 0.5 * h && std::fmax(oa0 - qa1, qa0 - oa1) < gap * h;
     };
     const auto upright = [](const Quad& b) { return std::fabs(b.c[1].y - b.c[0].y) > std::fabs(b.c[1].x - b.c[0].x); };
-    return runs(q.x0, q.x1, o.x0, o.x1, q.y0, q.y1, o.y0, o.y1) ||
-           (upright(q) && upright(o) && runs(q.y0, q.y1, o.y0, o.y1, q.x0, q.x1, o.x0, o.x1));
+    if (upright(q) && upright(o)) return runs(q.y0, q.y1, o.y0, o.y1, q.x0, q.x1, o.x0, o.x1);
+    return runs(q.x0, q.x1, o.x0, o.x1, q.y0, q.y1, o.y0, o.y1);
 }
 
 int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
@@ -256,7 +272,7 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
                 const Quad& o = m_Boxes[k];
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
                 const bool parallel = Parallel(q, o);
-                const double share = parallel ? kTouchShare * std::fmin(q.area, o.area) : kClashShare * q.height * o.height;
+                const double share = parallel ? kMeetShare * std::fmin(q.area, o.area) : kMeetShare * q.height * o.height;
                 if (SharedArea(q.c, o.c) > share || (g > 0.0 && RunsTogether(q, o, gap))) {
                     // A box in several buckets counts once.
                     if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
@@ -291,7 +307,7 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || CrossesLine(d, ids); };
+    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || CrossedLines(d, ids, 1) > 0; };
     // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
     // first) whose boxes clash with the fewest texts.
     const bool startRefused = refused();
@@ -305,14 +321,22 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
         moved = p;
     };
-    // Where even so their boxes would meet another text's: the first place only refuse refuses
-    // (over no symbol) that keeps their boxes apart, since two texts over each other read as
-    // neither.
+    // Where even so their boxes would meet another text's: of the places only refuse or kept
+    // lines refuse (over no symbol) that keep their boxes apart, since two texts over each other
+    // read as neither, the one refuse allows that the fewest lines run through, the first such
+    // (where they were drawn before all: a text no place clears stays on its station).
     int apart = -2;
+    int apartLines = static_cast<int>(kMany);
+    const auto tryApart = [&](int k) {
+        if (CoversSymbol(d, ids) || Clashes(d, ids, false)) return;
+        const int n = (refuse && refuse(d, ids) ? static_cast<int>(kMany / 2) : 0) + CrossedLines(d, ids, apartLines);
+        if (n < apartLines) apart = k, apartLines = n;
+    };
+    if (startRefused) tryApart(-1);
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
         if (refused()) {
-            if (apart == -2 && !CoversSymbol(d, ids) && !Clashes(d, ids, false)) apart = static_cast<int>(k);
+            tryApart(static_cast<int>(k));
             continue;
         }
         clear = !Clashes(d, ids);
@@ -327,7 +351,7 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
     }
     if (!clear)
         moveTo(best >= 0 ? offsets[best]
-               : best == -2 && apart >= 0 ? offsets[apart]
+               : best == -2 && apart >= -1 ? (apart >= 0 ? offsets[apart] : T_POINT2D(0.0, 0.0))
                : best == -2 && spare >= 0 ? offsets[spare]
                                           : T_POINT2D(0.0, 0.0));
     Add(d, ids);
