@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdGeometry.h"
@@ -158,11 +159,11 @@ void CFVDTextRoom::KeepOffOutline(const std::vector<T_POINT2D>& outline, double 
 }
 
 namespace {
-// TRUE when segment ab runs through the box q (corners 0-1 along its baseline, 0-3 up it).
-bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
+// The length of segment ab inside the box q (corners 0-1 along its baseline, 0-3 up it).
+double SegmentInBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
     const T_POINT2D eu(q[1].x - q[0].x, q[1].y - q[0].y), ev(q[3].x - q[0].x, q[3].y - q[0].y);
     const double uu = eu.x * eu.x + eu.y * eu.y, vv = ev.x * ev.x + ev.y * ev.y;
-    if (!(uu > 0.0) || !(vv > 0.0)) return false;
+    if (!(uu > 0.0) || !(vv > 0.0)) return 0.0;
     // In the box's own frame, where it is the unit square: clip the segment to it.
     const auto local = [&](const T_POINT2D& p, double& u, double& v) {
         u = ((p.x - q[0].x) * eu.x + (p.y - q[0].y) * eu.y) / uu;
@@ -175,19 +176,19 @@ bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q
     const double p[4] = {-(u1 - u0), u1 - u0, -(v1 - v0), v1 - v0}, r[4] = {u0, 1.0 - u0, v0, 1.0 - v0};
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0.0) {
-            if (r[k] < 0.0) return false;
+            if (r[k] < 0.0) return 0.0;
         } else if (const double t = r[k] / p[k]; p[k] < 0.0) {
             t0 = std::fmax(t0, t);
         } else {
             t1 = std::fmin(t1, t);
         }
     }
-    return t1 - t0 > 1e-9;
+    return t1 - t0 > 1e-9 ? (t1 - t0) * std::hypot(b.x - a.x, b.y - a.y) : 0.0;
 }
 }  // namespace
 
-int CFVDTextRoom::CrossedLines(const CVdrawUtil& d, const CArray<long>& ids, int nStop) const {
-    int n = 0;
+double CFVDTextRoom::LinesThrough(const CVdrawUtil& d, const CArray<long>& ids) const {
+    double n = 0.0;
     if (m_Lines.empty()) return n;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
@@ -205,7 +206,7 @@ int CFVDTextRoom::CrossedLines(const CVdrawUtil& d, const CArray<long>& ids, int
             const double iu[4] = {-1, 1, 1, -1}, iv[4] = {-1, -1, 1, 1};
             T_POINT2D r[4];
             for (int c = 0; c < 4; ++c) r[c] = T_POINT2D(q.c[c].x + iu[c] * u.x + iv[c] * v.x, q.c[c].y + iu[c] * u.y + iv[c] * v.y);
-            if (SegmentThroughBox(l.a, l.b, r) && ++n >= nStop) return n;
+            n += SegmentInBox(l.a, l.b, r);
         }
     }
     return n;
@@ -292,6 +293,28 @@ int CFVDTextRoom::Count(const CVdrawUtil& d, const CArray<long>& ids, double gap
     return n;
 }
 
+double CFVDTextRoom::Shared(const CVdrawUtil& d, const CArray<long>& ids) const {
+    double shared = 0.0;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        Quad q;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths) || m_Boxes.empty()) continue;
+        std::vector<size_t> seen;  // a box in several buckets counts once
+        for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
+            for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
+                const auto it = m_Buckets.find(Key(cx, cy));
+                if (it == m_Buckets.end()) continue;
+                for (size_t k : it->second) {
+                    const Quad& o = m_Boxes[k];
+                    if (o.x1 <= q.x0 || o.x0 >= q.x1 || o.y1 <= q.y0 || o.y0 >= q.y1) continue;
+                    if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+                    seen.push_back(k);
+                    shared += SharedArea(q.c, o.c);
+                }
+            }
+    }
+    return shared;
+}
+
 BOOL CFVDTextRoom::Clashes(const CVdrawUtil& d, const CArray<long>& ids, bool bLine) const {
     return Count(d, ids, bLine ? m_dLineGap : 0.0, 1) > 0;
 }
@@ -307,29 +330,32 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || CrossedLines(d, ids, 1) > 0; };
+    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || LinesThrough(d, ids) > 0.0; };
     // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
-    // first) whose boxes clash with the fewest texts.
+    // first) whose boxes share the least with other texts.
     const bool startRefused = refused();
     BOOL clear = !startRefused && !Clashes(d, ids);
-    int best = -2, spare = -2, spareClashes = static_cast<int>(kMany);
+    int best = -2, spare = -2;
+    double spareShared = HUGE_VAL;
     long long fewest = kMany * kMany;
-    if (!clear && !startRefused) spare = -1, spareClashes = Count(d, ids, 0.0, spareClashes);
+    if (!clear && !startRefused) spare = -1, spareShared = Shared(d, ids);
     if (!clear && bLine && !startRefused && !Clashes(d, ids, false)) best = -1, fewest = cost(fewest);
     T_POINT2D moved(0.0, 0.0);
     auto moveTo = [&](const T_POINT2D& p) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
         moved = p;
     };
-    // Where even so their boxes would meet another text's: of the places only refuse or kept
-    // lines refuse (over no symbol) that keep their boxes apart, since two texts over each other
-    // read as neither, the one refuse allows that the fewest lines run through, the first such
+    // Where even so their boxes would meet another text's: of the refused places that keep their
+    // boxes apart, since two texts over each other read as neither, one over no symbol first,
+    // then one refuse allows, then the one the least of the lines runs through (a line along a
+    // text reads worse than one across it), the first such
     // (where they were drawn before all: a text no place clears stays on its station).
     int apart = -2;
-    int apartLines = static_cast<int>(kMany);
+    // Over a symbol, refused by refuse, the length of lines through it: the least.
+    std::tuple<bool, bool, double> apartLines(true, true, HUGE_VAL);
     const auto tryApart = [&](int k) {
-        if (CoversSymbol(d, ids) || Clashes(d, ids, false)) return;
-        const int n = (refuse && refuse(d, ids) ? static_cast<int>(kMany / 2) : 0) + CrossedLines(d, ids, apartLines);
+        if (Clashes(d, ids, false)) return;
+        const std::tuple<bool, bool, double> n(CoversSymbol(d, ids), refuse && refuse(d, ids), LinesThrough(d, ids));
         if (n < apartLines) apart = k, apartLines = n;
     };
     if (startRefused) tryApart(-1);
@@ -345,8 +371,8 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
             if (n < fewest) best = static_cast<int>(k), fewest = n;
         }
         if (!clear && best == -2) {
-            const int n = Count(d, ids, 0.0, spareClashes);
-            if (n < spareClashes) spare = static_cast<int>(k), spareClashes = n;
+            const double n = Shared(d, ids);
+            if (n < spareShared) spare = static_cast<int>(k), spareShared = n;
         }
     }
     if (!clear)

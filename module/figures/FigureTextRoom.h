@@ -54,10 +54,10 @@ public:
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
     // refuse, when given, marks places the texts must not take even where no box is in the way.
-    // Where no allowed place keeps their boxes apart, of the places only refuse or kept lines refuse
-    // (over no kept symbol) that do, the first of those refuse allows with the fewest kept lines
-    // through them (where they were drawn before the offsets); else the allowed one whose boxes clash with the fewest texts
-    // (where they were drawn first); where none is allowed, back.
+    // Where no allowed place keeps their boxes apart, of the refused places that do the first over
+    // no kept symbol, then allowed by refuse, with the least length of kept lines through them
+    // (where they were drawn before the offsets); else the allowed one whose boxes share the least
+    // with other texts (where they were drawn first); where none is allowed, back.
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
@@ -97,10 +97,12 @@ private:
     int Count(const Quad& q, double gap, int nStop) const;
     int Count(const CVdrawUtil& d, const CArray<long>& ids, double gap, int nStop) const;
     void Keep(const Quad& q);
+    // The area the texts of ids share with the kept boxes.
+    double Shared(const CVdrawUtil& d, const CArray<long>& ids) const;
     // TRUE when a text of ids covers a kept symbol.
     BOOL CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const;
-    // The kept lines that run through the texts of ids, counted up to nStop.
-    int CrossedLines(const CVdrawUtil& d, const CArray<long>& ids, int nStop) const;
+    // The length of the kept lines inside the texts of ids (each as far as it keeps off them).
+    double LinesThrough(const CVdrawUtil& d, const CArray<long>& ids) const;
     // The boxes in square buckets of m_dCell, by bucket column and row.
     long Cell(double v) const;
     static unsigned long long Key(long cx, long cy) {

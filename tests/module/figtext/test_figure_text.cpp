@@ -426,7 +426,9 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
         {"over: first clear offset", 1, 0.5, {{0.5, 0}, {0, 1.5}, {0, 3}}, TRUE, 1, 2},
-        {"no offset clears: back", 1, 0, {{0.2, 0}}, FALSE, 1, 0},
+        {"no offset clears: back", 1, 0, {{-0.2, 0}}, FALSE, 1, 0},
+        // Over AAAA by 1.4 where drawn, by 1.2 moved: the one sharing the least.
+        {"no offset clears: the least shared", 1, 0, {{0.2, 0}}, FALSE, 1.2, 0},
         // Shares 0.05 x 0.72 of BBBB's 2.4 x 1.22, a corner: the ends meet.
         {"corners meeting: moves", 2.35, 0.5, {{0.1, 0}}, TRUE, 2.45, 0.5},
         // AAAA spans x 0 to 2.4: BBBB at 3 is 0.6 after it; lifted 0.4 it still shares 0.6 across.
@@ -454,7 +456,7 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         {"a kept line past the reach: stays", 10, 0, {{-0.5, 0}}, TRUE, 10, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 12.45, -1.0, 0.04},
         {"no place clears a line: stays", 10, 0, {{0.5, 0}}, FALSE, 10, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 11.0},
         // At 10.5 both lines run through it, at 11.5 the one at 12 only.
-        {"no place clears the lines: the fewest", 10, 0, {{0.5, 0}, {1.5, 0}}, FALSE, 11.5, 0, 0.0, 0.0, 0.0, -1.0, 1e300,
+        {"no place clears the lines: the least of them", 10, 0, {{0.5, 0}, {1.5, 0}}, FALSE, 11.5, 0, 0.0, 0.0, 0.0, -1.0, 1e300,
          11.0, 12.0},
     };
     for (const Row& r : rows) {
