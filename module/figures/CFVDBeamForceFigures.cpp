@@ -114,57 +114,6 @@ CString CFVDForceDrawCommon::ValueScaleText() {
     return CMsgDll::pfuncLoadStr("IDS_DESCREPT_VALUE_SCALE", 0) + v;
 }
 
-namespace {
-
-// Places a middle value tries at most along each line: half-height steps either way.
-constexpr int kMaxMiddleSlides = 80;
-
-// TRUE when segment ab crosses the inside of the convex quadrilateral q (corners in order).
-bool SegmentCrossesQuad(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
-    // Clips ab (Cyrus-Beck) by each edge's half-plane on the quadrilateral's side.
-    double area = 0.0;
-    for (int e = 0; e < 4; ++e) area += q[e].x * q[(e + 1) % 4].y - q[(e + 1) % 4].x * q[e].y;
-    const double orient = area >= 0.0 ? 1.0 : -1.0;
-    double t0 = 0.0, t1 = 1.0;
-    for (int e = 0; e < 4 && t0 < t1; ++e) {
-        const T_POINT2D &p = q[e], &r = q[(e + 1) % 4];
-        const auto side = [&](const T_POINT2D& s) {
-            return orient * ((r.x - p.x) * (s.y - p.y) - (r.y - p.y) * (s.x - p.x));
-        };
-        const double sa = side(a), sb = side(b);
-        if (sa < 0.0 && sb < 0.0) return false;
-        if (sa < 0.0) t0 = std::max(t0, sa / (sa - sb));
-        else if (sb < 0.0) t1 = std::min(t1, sa / (sa - sb));
-    }
-    return t1 - t0 > 1e-9;
-}
-
-// TRUE when a text of ids, its box less a twentieth of its height all round (a curve may touch
-// the edge it stands on), is crossed by a segment of the polylines.
-bool CrossesCurves(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<CArray<T_POINT2D>>& polys) {
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        const CvdFigure* f = d.GetFigure(ids[i]);
-        if (!f || !f->IsText() || f->m_points.empty()) continue;
-        const double w = vd::EstimateTextWidth(f->m_text.GetString(), f->m_height);
-        if (!(w > 0.0) || !(f->m_height > 0.0)) continue;
-        // The box with a fifth of the height taken off every side: corners 0-1 run along the
-        // baseline, 0-3 up the text.
-        T_POINT2D q[4];
-        vd::TextCorners(*f, w, q);
-        const double m = 0.05 * f->m_height;
-        const T_POINT2D u((q[1].x - q[0].x) * m / w, (q[1].y - q[0].y) * m / w);
-        const T_POINT2D v((q[3].x - q[0].x) * m / f->m_height, (q[3].y - q[0].y) * m / f->m_height);
-        const double su[4] = {1, -1, -1, 1}, sv[4] = {1, 1, -1, -1};
-        for (int c = 0; c < 4; ++c) q[c] = T_POINT2D(q[c].x + su[c] * u.x + sv[c] * v.x, q[c].y + su[c] * u.y + sv[c] * v.y);
-        for (const CArray<T_POINT2D>& poly : polys)
-            for (INT_PTR s = 1; s < poly.GetSize(); ++s)
-                if (SegmentCrossesQuad(poly[s - 1], poly[s], q)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, const CArray<double, double>& first,
                                            const CArray<double, double>& second) {
     if (!m_pDrawing) return;
@@ -228,6 +177,57 @@ void CFVDForceDrawCommon::DrawLinesThenTexts(const std::function<void()>& walk) 
     walk();
     m_eDrawPart = DrawPart::All;
 }
+
+namespace {
+
+// Places a middle value tries at most along each line: half-height steps either way.
+constexpr int kMaxMiddleSlides = 80;
+
+// TRUE when segment ab crosses the inside of the convex quadrilateral q (corners in order).
+bool SegmentCrossesQuad(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
+    // Clips ab (Cyrus-Beck) by each edge's half-plane on the quadrilateral's side.
+    double area = 0.0;
+    for (int e = 0; e < 4; ++e) area += q[e].x * q[(e + 1) % 4].y - q[(e + 1) % 4].x * q[e].y;
+    const double orient = area >= 0.0 ? 1.0 : -1.0;
+    double t0 = 0.0, t1 = 1.0;
+    for (int e = 0; e < 4 && t0 < t1; ++e) {
+        const T_POINT2D &p = q[e], &r = q[(e + 1) % 4];
+        const auto side = [&](const T_POINT2D& s) {
+            return orient * ((r.x - p.x) * (s.y - p.y) - (r.y - p.y) * (s.x - p.x));
+        };
+        const double sa = side(a), sb = side(b);
+        if (sa < 0.0 && sb < 0.0) return false;
+        if (sa < 0.0) t0 = std::max(t0, sa / (sa - sb));
+        else if (sb < 0.0) t1 = std::min(t1, sa / (sa - sb));
+    }
+    return t1 - t0 > 1e-9;
+}
+
+// TRUE when a text of ids, its box less a twentieth of its height all round (a curve may touch
+// the edge it stands on), is crossed by a segment of the polylines.
+bool CrossesCurves(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<CArray<T_POINT2D>>& polys) {
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const CvdFigure* f = d.GetFigure(ids[i]);
+        if (!f || !f->IsText() || f->m_points.empty()) continue;
+        const double w = vd::EstimateTextWidth(f->m_text.GetString(), f->m_height);
+        if (!(w > 0.0) || !(f->m_height > 0.0)) continue;
+        // The box with a fifth of the height taken off every side: corners 0-1 run along the
+        // baseline, 0-3 up the text.
+        T_POINT2D q[4];
+        vd::TextCorners(*f, w, q);
+        const double m = 0.05 * f->m_height;
+        const T_POINT2D u((q[1].x - q[0].x) * m / w, (q[1].y - q[0].y) * m / w);
+        const T_POINT2D v((q[3].x - q[0].x) * m / f->m_height, (q[3].y - q[0].y) * m / f->m_height);
+        const double su[4] = {1, -1, -1, 1}, sv[4] = {1, 1, -1, -1};
+        for (int c = 0; c < 4; ++c) q[c] = T_POINT2D(q[c].x + su[c] * u.x + sv[c] * v.x, q[c].y + su[c] * u.y + sv[c] * v.y);
+        for (const CArray<T_POINT2D>& poly : polys)
+            for (INT_PTR s = 1; s < poly.GetSize(); ++s)
+                if (SegmentCrossesQuad(poly[s - 1], poly[s], q)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle, double value, int& counter,
                                                int labelIndex, int horJust, bool end,
