@@ -301,11 +301,12 @@ def check_508(p, design, msp, load, scale):
                 continue  # the first curve's text, written once for both
             s = (" " + s) if c == 0 else (s + " ") if c == 2 else s
             x, y = pts[j] if j < len(pts) else (math.nan, math.nan)
-            # A text hanging below its point (anchor 0) stands a tenth of its 0.25 line lower; an
-            # end value runs inwards from its station, and a value that would cover another
-            # slides along the band, by no more than a quarter of its length; an end value slides
-            # at most three heights and may step out across by 2.4 of its 0.25 m heights.
-            across = 0.025 + (2.4 * 0.25 if c != 1 else 0.0)
+            # A value stands a tenth of its 0.25 line off its point (hanging below it, anchor 0,
+            # two tenths); an end value runs inwards from its station, and a value that would
+            # cover another or stand on a line slides along the band, by no more than a quarter
+            # of its length; an end value slides at most three heights and may step out across by
+            # 3.6 of its 0.25 m heights, a middle value by 2.2.
+            across = 0.05 + (3.6 if c != 1 else 2.2) * 0.25
             reach = 3.0 * 0.25 if c != 1 else 0.25 * length
             def near_station(t):
                 dx, dy = t.dxf.insert.x - x, t.dxf.insert.y - y

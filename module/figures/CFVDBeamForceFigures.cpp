@@ -127,7 +127,7 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
     const sFVDDisplaySettings* s = GetDisplaySettings();
     const double scale = OrdinateScale(s ? s->m_dScale2 : 1.0, CurrentUnitCtrl::Cur2MM());
     const double arcSign = arcBack ? -1.0 : 1.0;
-    // Both curves first: an end value's text must not stand across either of them.
+    // Both curves' points first: the second's values are written once where they read as the first's.
     std::vector<CArray<T_POINT2D>> polys(curves);
     for (int c = 0; c < curves; ++c) {
         const CArray<double, double>& values = c == 0 ? first : second;
@@ -139,6 +139,7 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
             polys[c].Add(line.GetPointByDist(static_cast<double>(j) / (n - 1), ordinate));
         }
     }
+    const bool lines = m_eDrawPart != DrawPart::Texts, texts = m_eDrawPart != DrawPart::Lines;
     for (int c = 0; c < curves; ++c) {
         const CArray<double, double>& values = c == 0 ? first : second;
         const int label = curves == 1 ? 0 : c + 1;
@@ -157,20 +158,29 @@ void CFVDForceDrawCommon::DrawMemberCurves(const CZELF_DBLineObjData& line, cons
             // stand side by side rather than over each other.
             const int end = j == 0 ? 1 : j == n - 1 ? 2 : 0;
             const int hor = end == 0 ? VdTextHorCenter : (end == 1) != arcBack ? VdTextHorLeft : VdTextHorRight;
-            if (same)
+            if (same || !texts)
                 ++counter;
             else
-                DrawDiagramValueText(p, angle, values[j], counter, label, hor, end ? &polys : nullptr);
+                DrawDiagramValueText(p, angle, values[j], counter, label, hor, end != 0, polys);
             SetCurrentLayer(FVD_LAYER_FORCE);
-            m_pDrawing->DrawLine(line.GetPointByDist(t, 0.0), p);
+            if (lines) m_pDrawing->DrawLine(line.GetPointByDist(t, 0.0), p);
         }
-        if (n >= 2) m_pDrawing->DrawPolyLine(polys[c], 0, CString());
+        if (n >= 2 && lines) m_pDrawing->DrawPolyLine(polys[c], 0, CString());
     }
+}
+
+void CFVDForceDrawCommon::DrawLinesThenTexts(const std::function<void()>& walk) {
+    m_eDrawPart = DrawPart::Lines;
+    walk();
+    if (m_TextRoom && m_pDrawing) m_TextRoom->KeepOffLines(*m_pDrawing, {FVD_LAYER_FORCE, FVD_LAYER_BEAM}, kLineClear);
+    m_eDrawPart = DrawPart::Texts;
+    walk();
+    m_eDrawPart = DrawPart::All;
 }
 
 namespace {
 
-// Places a middle value tries at most: half-height steps either way.
+// Places a middle value tries at most along each line: half-height steps either way.
 constexpr int kMaxMiddleSlides = 80;
 
 // TRUE when segment ab crosses the inside of the convex quadrilateral q (corners in order).
@@ -220,13 +230,14 @@ bool CrossesCurves(const CVdrawUtil& d, const CArray<long>& ids, const std::vect
 }  // namespace
 
 void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle, double value, int& counter,
-                                               int labelIndex, int horJust,
-                                               const std::vector<CArray<T_POINT2D>>* curves) {
+                                               int labelIndex, int horJust, bool end,
+                                               const std::vector<CArray<T_POINT2D>>& curves) {
     CFVDTextBlock block;
     block.m_nHorJust = horJust;
     block.m_strText = ValueText(value, counter);
     block.m_nVerJust = ValueAnchor(GetDiagramSign(), value, labelIndex);
     block.m_dAngle = angle;
+    block.m_dStandOff = kValueStandOff;
     ++counter;
     const CArray<long> ids = block.Draw(m_pDrawing, at);
     if (ids.GetSize() == 0) return;
@@ -234,12 +245,14 @@ void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle
     // stand; a value that would still cover another slides along the member (inwards from an
     // end, either way from the middle) until it is clear (drawing units throughout). An end value
     // slides no more than two heights, so that it still reads as its end's, and steps out across
-    // the member where that does not clear it; it never stands across the member's curves.
+    // the member where that does not clear it; a middle value that no slide clears steps a line
+    // or two across its station, over its curve or away from it. None stands across a line of
+    // the diagrams or a member where a place clears it (the room keeps those lines off).
     // The texts' own height, which their plan extent is not when they are turned.
     double h = 0.0;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) h = std::max(h, m_pDrawing->GetTextHeight(ids[i]));
     const double a = angle * M_PI / 180.0, ux = std::cos(a), uy = std::sin(a);
-    const double dir = horJust == VdTextHorLeft ? 1.0 : horJust == VdTextHorRight ? -1.0 : 0.0;
+    const double dir = !end ? 0.0 : horJust == VdTextHorLeft ? 1.0 : horJust == VdTextHorRight ? -1.0 : 0.0;
     std::vector<T_POINT2D> offsets;
     if (dir != 0.0) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) m_pDrawing->MoveFigure(ids[i], dir * h * ux, dir * h * uy);
@@ -258,18 +271,21 @@ void CFVDForceDrawCommon::DrawDiagramValueText(const T_POINT2D& at, double angle
             if (const CvdFigure* f = m_pDrawing->GetFigure(ids[i]); f && f->IsText())
                 width = std::max(width, vd::EstimateTextWidth(f->m_text.GetString(), f->m_height));
         const double reach = std::max(3.0 * h, width + 2.0 * h);
-        for (int k = 1; h > 0.0 && k <= kMaxMiddleSlides && 0.5 * h * ((k + 1) / 2) <= reach + 1e-9; ++k) {
-            const double step = 0.5 * h * ((k + 1) / 2);
-            const double sgn = k % 2 ? 1.0 : -1.0;
-            offsets.emplace_back(sgn * step * ux, sgn * step * uy);
-        }
+        // Nearest first, a step across as far as a slide along: two values at one station
+        // stack rather than stand askew.
+        std::vector<std::pair<double, double>> steps;  // along, across
+        for (double across : {0.0, 1.1, -1.1, 2.2, -2.2})
+            for (int k = across == 0.0 ? 1 : 0; h > 0.0 && k <= kMaxMiddleSlides && 0.5 * h * ((k + 1) / 2) <= reach + 1e-9; ++k)
+                steps.emplace_back(0.5 * h * ((k + 1) / 2) * (k % 2 ? 1.0 : -1.0), across * h);
+        std::stable_sort(steps.begin(), steps.end(), [](const auto& p, const auto& q) {
+            return std::fabs(p.first) + std::fabs(p.second) < std::fabs(q.first) + std::fabs(q.second);
+        });
+        for (const auto& [along, across] : steps) offsets.emplace_back(along * ux - across * uy, along * uy + across * ux);
     }
     if (!m_TextRoom) return;
-    if (!curves) {
-        m_TextRoom->Place(*m_pDrawing, ids, offsets);
-        return;
-    }
-    const auto crosses = [&](const CVdrawUtil& d, const CArray<long>& t) { return CrossesCurves(d, t, *curves); };
+    // Its own member's curves above all: where every place has a line through it, one of
+    // another's.
+    const auto crosses = [&](const CVdrawUtil& d, const CArray<long>& t) { return CrossesCurves(d, t, curves); };
     m_TextRoom->Place(*m_pDrawing, ids, offsets, crosses);
 }
 
@@ -287,7 +303,7 @@ void CFVDBeamForceMoment::DrawFigure() {
             if (!DrawMember(keys[i], db, nullptr)) break;
     };
     ChooseValueScale(walk);
-    walk();
+    DrawLinesThenTexts(walk);
     DrawFigureNotes();
 }
 
@@ -422,7 +438,7 @@ void CFVDRibBeamForce_M::DrawFigure() {
             if (!DrawMember(keys[i], db, nullptr)) break;
     };
     ChooseValueScale(walk);
-    walk();
+    DrawLinesThenTexts(walk);
     DrawFigureNotes();
 }
 

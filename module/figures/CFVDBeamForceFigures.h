@@ -71,18 +71,30 @@ public:
 
 protected:
     // The value texts of one drawing of the sheet keep clear of each other while it lasts, a
-    // text height apart on one line.
+    // text height apart on one line, as wide as LibreCAD draws them, and off the pile and
+    // column symbols beneath.
     struct TextRoomScope {
         explicit TextRoomScope(CFVDForceDrawCommon& f) : fig(f) {
             fig.m_TextRoom = &room;
             room.SetLineGap(1.0);
+            room.MeasureAsDxf();
             if (fig.m_pDrawing) room.Collect(*fig.m_pDrawing);
+            if (fig.m_pDrawing) room.KeepOffSymbols(*fig.m_pDrawing, {FVD_LAYER_PILE, FVD_LAYER_COLUMN});
         }
         ~TextRoomScope() { fig.m_TextRoom = nullptr; }
         CFVDForceDrawCommon& fig;
         CFVDTextRoom room;
     };
     CFVDTextRoom* m_TextRoom = nullptr;
+    // walk (the sheet's DrawMember calls) twice: the diagrams' lines of every member, then their
+    // values, which keep off all those lines and the members' own.
+    enum class DrawPart { All, Lines, Texts };
+    // Text heights a value stands off its point, and the lines kept off its glyphs (less, so
+    // that its own curve and station line leave it clear where they are drawn).
+    static constexpr double kValueStandOff = 0.1;
+    static constexpr double kLineClear = 0.05;
+    DrawPart m_eDrawPart = DrawPart::All;
+    void DrawLinesThenTexts(const std::function<void()>& walk);
     // A second curve's value that reads as the first's at its station is written once (the slab
     // bands' two curves lie a few millimetres apart).
     bool m_bWriteEqualOnce = false;
@@ -102,9 +114,10 @@ protected:
     // Draws the one or two curves of a member along line.
     void DrawMemberCurves(const CZELF_DBLineObjData& line, const CArray<double, double>& first,
                           const CArray<double, double>& second);
-    // curves: the member's diagram lines, which an end value's text must not stand across.
+    // end: an end value, which steps across the member as well as inwards along it; curves: the
+    // member's diagram lines.
     void DrawDiagramValueText(const T_POINT2D& at, double angle, double value, int& counter, int labelIndex,
-                              int horJust, const std::vector<CArray<T_POINT2D>>* curves);
+                              int horJust, bool end, const std::vector<CArray<T_POINT2D>>& curves);
 };
 
 class CFVDBeamForceMoment : public CFVDForceDrawCommon {

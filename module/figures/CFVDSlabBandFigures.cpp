@@ -12,6 +12,7 @@
 #include "host/db/DBTables.h"
 #include "host/db/SlabBandTables.h"
 #include "module/figures/CFVDRatioStrMaker.h"
+#include "module/figures/CFVDSlabDesignFigures.h"
 #include "module/figures/CFVDTextBlock.h"
 #include "module/figures/FigureCheckText.h"
 #include "module/figures/FigureShared.h"
@@ -173,22 +174,31 @@ BOOL CFVDSlabBandForce_M::GetDescription(CArray<COLORREF>& /*colours*/, CString&
 
 void CFVDSlabBandForce_M::DrawFigure() {
     m_bWriteEqualOnce = true;
-    TextRoomScope room(*this);
-    ChooseValueScale([this] {
+    const auto walk = [this] {
         CDataBase* db = GetPostDataBase();
         CClassPSbbd bands;
         bands.ConnectToDB(db);
         CArray<UINT, UINT> keys;
         if (db) bands.GetKeyList(keys);
         for (INT_PTR i = 0; i < keys.GetSize(); ++i) DrawMember(keys[i], db, nullptr);
-    });
-    DrawBands(*this, [this](UINT key, CDataBase* db) { return DrawMember(key, db, nullptr); });
+    };
+    ChooseValueScale(walk);
+    ApplyScale();
+    if (!m_pDrawing || !GetPostDataBase()) return;
+    TextRoomScope room(*this);
+    // The slab panels drawn over the bands (their base map comes after): no value stands across
+    // their edges where a place clears them.
+    for (const std::vector<T_POINT2D>& outline : SlabBandPanelOutlines(GetPostDataBase()))
+        room.room.KeepOffOutline(outline, kLineClear);
+    DrawLinesThenTexts(walk);
+    DrawFigureNotes();
 }
 
 BOOL CFVDSlabBandForce_M::GetMemberLine(UINT key, CDataBase* db, CZELF_DBLineObjData& line, void* /*context*/) {
     SetCurrentLayer(FVD_LAYER_BEAM);
     SlabBandGeometry g;
-    if (!GetSlabBandGeometry(key, db, g, m_pSurvey ? nullptr : m_pDrawing) || g.outline.GetSize() < 2) return 0;
+    CVdrawUtil* drawing = m_pSurvey || m_eDrawPart == DrawPart::Texts ? nullptr : m_pDrawing;
+    if (!GetSlabBandGeometry(key, db, g, drawing) || g.outline.GetSize() < 2) return 0;
     // The line reads left to right; DrawMember turns the stations (from the band's start) with it.
     return line.SetData(g.outline[0], g.outline[g.outline.GetSize() - 1], 0.0, 0.0, 0.0) != 0;
 }

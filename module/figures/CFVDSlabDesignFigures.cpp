@@ -141,6 +141,22 @@ int SlabBandPanel(const T_PDDSLAB_D& rec) {
 }
 }  // namespace
 
+std::vector<std::vector<T_POINT2D>> SlabBandPanelOutlines(CDataBase* post) {
+    std::vector<std::vector<T_POINT2D>> outlines;
+    if (!post) return outlines;
+    CClassPDDSlab slabs;
+    slabs.ConnectToDB(post);
+    CArray<UINT, UINT> keys;
+    slabs.GetKeyList(keys);
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        T_PDDSLAB_D rec;
+        CArray<T_POINT2D> vertices, poly;
+        if (slabs.Get(keys[i], rec) && SlabBandPanel(rec) == 1 && PanelOutline(rec, post, vertices, poly))
+            outlines.emplace_back(poly.GetData(), poly.GetData() + poly.GetSize());
+    }
+    return outlines;
+}
+
 BOOL CFVDMTSBDesign_Force::IsSlabShown(const T_PDDSLAB_D& rec) { return SlabBandPanel(rec) == 0; }
 BOOL CFVDMTSBDesign_Force_Sbbd::IsSlabShown(const T_PDDSLAB_D& rec) { return SlabBandPanel(rec) == 1; }
 BOOL CFVDMTSBDesign_As_Sbbd::IsSlabShown(const T_PDDSLAB_D& rec) { return SlabBandPanel(rec) == 1; }
@@ -215,6 +231,9 @@ void CFVDSlabForceDrawBase::DrawFigure() {
         if (slabs.Get(keys[i], rec) && IsSlabShown(rec) && PanelOutline(rec, db, vertices, poly))
             m_Panels.emplace_back(keys[i], poly);
     }
+    // Nor do the panels' outlines, drawn with their texts.
+    for (const auto& [key, poly] : m_Panels)
+        room.KeepOffOutline(std::vector<T_POINT2D>(poly.GetData(), poly.GetData() + poly.GetSize()));
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         if (!DrawSlab(keys[i], db)) break;
     m_pTextRoom = nullptr;

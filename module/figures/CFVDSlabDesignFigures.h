@@ -27,6 +27,9 @@
 class CDataBase;
 struct T_PDDSLAB_D;
 
+// The outlines of the slab-band rafts' panels (those the slab-band base maps draw), arcs divided.
+std::vector<std::vector<T_POINT2D>> SlabBandPanelOutlines(CDataBase* post);
+
 class CFVDSlabForceDrawBase : public CFVDBase {
     DECLARE_DYNAMIC(CFVDSlabForceDrawBase)
 public:

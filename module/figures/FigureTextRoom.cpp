@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdGeometry.h"
@@ -9,13 +10,10 @@
 
 namespace {
 
-constexpr double kClashShare = 0.1;  // of the smaller box
-// LibreCAD draws brackets and descenders this share of the height below the baseline and above
-// the top; a text's box reaches as far, so that two stacked lines whose brackets touch clash.
-constexpr double kInkReach = 1.0 / 9.0;
-// Two texts reading in one direction clash when their boxes share more than this of the
-// smaller: at the default line pitch their brackets would touch.
-constexpr double kTouchShare = 0.02;
+// Two texts clash when their boxes share more than this of the smaller (reading in one
+// direction) or of the square their heights make (crossing): as LibreCAD draws them, their
+// brackets or ends meet.
+constexpr double kMeetShare = 1e-3;
 constexpr double kParallelTurn = 3.0;  // degrees between two texts reading in one direction
 constexpr double kCoverShare = 1e-6;  // of a text's box, over a symbol or an area: covering it
 
@@ -77,6 +75,7 @@ BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf) {
         q.c[i] = T_POINT2D(q.c[i].x + sign * up.x, q.c[i].y + sign * up.y);
     }
     q.area = w * f->m_height * (1.0 + 2.0 * k);
+    q.width = w;
     q.height = f->m_height;
     q.turn = std::fmod(std::fmod(f->m_angle, 180.0) + 180.0, 180.0);
     q.x0 = q.x1 = q.c[0].x;
@@ -145,21 +144,26 @@ void CFVDTextRoom::KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int
     }
 }
 
-void CFVDTextRoom::KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers) {
+void CFVDTextRoom::KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers, double reach) {
     for (long id : d.GetFigureIds()) {
         const CvdFigure* f = d.GetFigure(id);
         if (!f || std::find(layers.begin(), layers.end(), f->GetLayer()) == layers.end()) continue;
         if (f->GetKind() != VdKindLine && !(f->GetKind() == VdKindPolyLine && !f->m_closed)) continue;
-        for (size_t i = 1; i < f->m_points.size(); ++i) m_Lines.emplace_back(f->m_points[i - 1], f->m_points[i]);
+        for (size_t i = 1; i < f->m_points.size(); ++i) m_Lines.push_back({f->m_points[i - 1], f->m_points[i], reach});
     }
 }
 
+void CFVDTextRoom::KeepOffOutline(const std::vector<T_POINT2D>& outline, double reach) {
+    for (size_t i = 0; outline.size() > 1 && i < outline.size(); ++i)
+        m_Lines.push_back({outline[i], outline[(i + 1) % outline.size()], reach});
+}
+
 namespace {
-// TRUE when segment ab runs through the box q (corners 0-1 along its baseline, 0-3 up it).
-bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
+// The length of segment ab inside the box q (corners 0-1 along its baseline, 0-3 up it).
+double SegmentInBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q[4]) {
     const T_POINT2D eu(q[1].x - q[0].x, q[1].y - q[0].y), ev(q[3].x - q[0].x, q[3].y - q[0].y);
     const double uu = eu.x * eu.x + eu.y * eu.y, vv = ev.x * ev.x + ev.y * ev.y;
-    if (!(uu > 0.0) || !(vv > 0.0)) return false;
+    if (!(uu > 0.0) || !(vv > 0.0)) return 0.0;
     // In the box's own frame, where it is the unit square: clip the segment to it.
     const auto local = [&](const T_POINT2D& p, double& u, double& v) {
         u = ((p.x - q[0].x) * eu.x + (p.y - q[0].y) * eu.y) / uu;
@@ -172,28 +176,40 @@ bool SegmentThroughBox(const T_POINT2D& a, const T_POINT2D& b, const T_POINT2D q
     const double p[4] = {-(u1 - u0), u1 - u0, -(v1 - v0), v1 - v0}, r[4] = {u0, 1.0 - u0, v0, 1.0 - v0};
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0.0) {
-            if (r[k] < 0.0) return false;
+            if (r[k] < 0.0) return 0.0;
         } else if (const double t = r[k] / p[k]; p[k] < 0.0) {
             t0 = std::fmax(t0, t);
         } else {
             t1 = std::fmin(t1, t);
         }
     }
-    return t1 - t0 > 1e-9;
+    return t1 - t0 > 1e-9 ? (t1 - t0) * std::hypot(b.x - a.x, b.y - a.y) : 0.0;
 }
 }  // namespace
 
-BOOL CFVDTextRoom::CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) const {
-    if (m_Lines.empty()) return FALSE;
+double CFVDTextRoom::LinesThrough(const CVdrawUtil& d, const CArray<long>& ids) const {
+    double n = 0.0;
+    if (m_Lines.empty()) return n;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
         if (!BoxOf(d, ids[i], q, m_bDxfWidths)) continue;
-        for (const auto& [a, b] : m_Lines)
-            if (std::fmax(a.x, b.x) > q.x0 && std::fmin(a.x, b.x) < q.x1 && std::fmax(a.y, b.y) > q.y0 &&
-                std::fmin(a.y, b.y) < q.y1 && SegmentThroughBox(a, b, q.c))
-                return TRUE;
+        for (const Line& l : m_Lines) {
+            const double m = std::fmax(0.0, l.reach) * q.height;
+            if (std::fmax(l.a.x, l.b.x) <= q.x0 - m || std::fmin(l.a.x, l.b.x) >= q.x1 + m ||
+                std::fmax(l.a.y, l.b.y) <= q.y0 - m || std::fmin(l.a.y, l.b.y) >= q.y1 + m)
+                continue;
+            // The text's box reaching l.reach of its height beyond its glyphs on every side (the
+            // box kept reaches kInkReach across only).
+            const double su = l.reach * q.height / q.width, sv = (l.reach - kInkReach) / (1.0 + 2.0 * kInkReach);
+            const T_POINT2D u(su * (q.c[1].x - q.c[0].x), su * (q.c[1].y - q.c[0].y));
+            const T_POINT2D v(sv * (q.c[3].x - q.c[0].x), sv * (q.c[3].y - q.c[0].y));
+            const double iu[4] = {-1, 1, 1, -1}, iv[4] = {-1, -1, 1, 1};
+            T_POINT2D r[4];
+            for (int c = 0; c < 4; ++c) r[c] = T_POINT2D(q.c[c].x + iu[c] * u.x + iv[c] * v.x, q.c[c].y + iu[c] * u.y + iv[c] * v.y);
+            n += SegmentInBox(l.a, l.b, r);
+        }
     }
-    return FALSE;
+    return n;
 }
 
 BOOL CFVDTextRoom::CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const {
@@ -231,7 +247,8 @@ bool CFVDTextRoom::Parallel(const Quad& q, const Quad& o) {
 BOOL CFVDTextRoom::RunsTogether(const Quad& q, const Quad& o, double gap) {
     // On the sheet's lines, as a reader scans them: the extents share more than half the smaller
     // text's height across, and less than the gap lies between them along. Two upright texts
-    // (their baselines nearer the vertical) are read along the vertical as well.
+    // (their baselines nearer the vertical) are read along the vertical instead: side by side,
+    // they are stacked lines.
     const double h = std::fmin(std::fmin(q.x1 - q.x0, q.y1 - q.y0), std::fmin(o.x1 - o.x0, o.y1 - o.y0));
     // Along one axis (a: the extents along it) and across the other (c).
     const auto runs = [&](double qa0, double qa1, double oa0, double oa1, double qc0, double qc1, double oc0,
@@ -239,8 +256,8 @@ BOOL CFVDTextRoom::RunsTogether(const Quad& q, const Quad& o, double gap) {
         return std::fmin(qc1, oc1) - std::fmax(qc0, oc0) > 0.5 * h && std::fmax(oa0 - qa1, qa0 - oa1) < gap * h;
     };
     const auto upright = [](const Quad& b) { return std::fabs(b.c[1].y - b.c[0].y) > std::fabs(b.c[1].x - b.c[0].x); };
-    return runs(q.x0, q.x1, o.x0, o.x1, q.y0, q.y1, o.y0, o.y1) ||
-           (upright(q) && upright(o) && runs(q.y0, q.y1, o.y0, o.y1, q.x0, q.x1, o.x0, o.x1));
+    if (upright(q) && upright(o)) return runs(q.y0, q.y1, o.y0, o.y1, q.x0, q.x1, o.x0, o.x1);
+    return runs(q.x0, q.x1, o.x0, o.x1, q.y0, q.y1, o.y0, o.y1);
 }
 
 int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
@@ -256,7 +273,7 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
                 const Quad& o = m_Boxes[k];
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
                 const bool parallel = Parallel(q, o);
-                const double share = parallel ? kTouchShare * std::fmin(q.area, o.area) : kClashShare * q.height * o.height;
+                const double share = parallel ? kMeetShare * std::fmin(q.area, o.area) : kMeetShare * q.height * o.height;
                 if (SharedArea(q.c, o.c) > share || (g > 0.0 && RunsTogether(q, o, gap))) {
                     // A box in several buckets counts once.
                     if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
@@ -276,6 +293,28 @@ int CFVDTextRoom::Count(const CVdrawUtil& d, const CArray<long>& ids, double gap
     return n;
 }
 
+double CFVDTextRoom::Shared(const CVdrawUtil& d, const CArray<long>& ids) const {
+    double shared = 0.0;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        Quad q;
+        if (!BoxOf(d, ids[i], q, m_bDxfWidths) || m_Boxes.empty()) continue;
+        std::vector<size_t> seen;  // a box in several buckets counts once
+        for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
+            for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
+                const auto it = m_Buckets.find(Key(cx, cy));
+                if (it == m_Buckets.end()) continue;
+                for (size_t k : it->second) {
+                    const Quad& o = m_Boxes[k];
+                    if (o.x1 <= q.x0 || o.x0 >= q.x1 || o.y1 <= q.y0 || o.y0 >= q.y1) continue;
+                    if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+                    seen.push_back(k);
+                    shared += SharedArea(q.c, o.c);
+                }
+            }
+    }
+    return shared;
+}
+
 BOOL CFVDTextRoom::Clashes(const CVdrawUtil& d, const CArray<long>& ids, bool bLine) const {
     return Count(d, ids, bLine ? m_dLineGap : 0.0, 1) > 0;
 }
@@ -291,28 +330,39 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         const long long near = Count(d, ids, read, static_cast<int>(stop / kMany + 1));
         return near * kMany + Count(d, ids, m_dLineGap, static_cast<int>(kMany - 1));
     };
-    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || CrossesLine(d, ids); };
+    const auto refused = [&] { return (refuse && refuse(d, ids)) || CoversSymbol(d, ids) || LinesThrough(d, ids) > 0.0; };
     // Where no allowed place keeps their boxes apart: the allowed one (where they were drawn
-    // first) whose boxes clash with the fewest texts.
+    // first) whose boxes share the least with other texts.
     const bool startRefused = refused();
     BOOL clear = !startRefused && !Clashes(d, ids);
-    int best = -2, spare = -2, spareClashes = static_cast<int>(kMany);
+    int best = -2, spare = -2;
+    double spareShared = HUGE_VAL;
     long long fewest = kMany * kMany;
-    if (!clear && !startRefused) spare = -1, spareClashes = Count(d, ids, 0.0, spareClashes);
+    if (!clear && !startRefused) spare = -1, spareShared = Shared(d, ids);
     if (!clear && bLine && !startRefused && !Clashes(d, ids, false)) best = -1, fewest = cost(fewest);
     T_POINT2D moved(0.0, 0.0);
     auto moveTo = [&](const T_POINT2D& p) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) d.MoveFigure(ids[i], p.x - moved.x, p.y - moved.y);
         moved = p;
     };
-    // Where even so their boxes would meet another text's: the first place only refuse refuses
-    // (over no symbol) that keeps their boxes apart, since two texts over each other read as
-    // neither.
+    // Where even so their boxes would meet another text's: of the refused places that keep their
+    // boxes apart, since two texts over each other read as neither, one over no symbol first,
+    // then one refuse allows, then the one the least of the lines runs through (a line along a
+    // text reads worse than one across it), the first such
+    // (where they were drawn before all: a text no place clears stays on its station).
     int apart = -2;
+    // Over a symbol, refused by refuse, the length of lines through it: the least.
+    std::tuple<bool, bool, double> apartLines(true, true, HUGE_VAL);
+    const auto tryApart = [&](int k) {
+        if (Clashes(d, ids, false)) return;
+        const std::tuple<bool, bool, double> n(CoversSymbol(d, ids), refuse && refuse(d, ids), LinesThrough(d, ids));
+        if (n < apartLines) apart = k, apartLines = n;
+    };
+    if (startRefused) tryApart(-1);
     for (size_t k = 0; !clear && k < offsets.size(); ++k) {
         moveTo(offsets[k]);
         if (refused()) {
-            if (apart == -2 && !CoversSymbol(d, ids) && !Clashes(d, ids, false)) apart = static_cast<int>(k);
+            tryApart(static_cast<int>(k));
             continue;
         }
         clear = !Clashes(d, ids);
@@ -321,13 +371,13 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
             if (n < fewest) best = static_cast<int>(k), fewest = n;
         }
         if (!clear && best == -2) {
-            const int n = Count(d, ids, 0.0, spareClashes);
-            if (n < spareClashes) spare = static_cast<int>(k), spareClashes = n;
+            const double n = Shared(d, ids);
+            if (n < spareShared) spare = static_cast<int>(k), spareShared = n;
         }
     }
     if (!clear)
         moveTo(best >= 0 ? offsets[best]
-               : best == -2 && apart >= 0 ? offsets[apart]
+               : best == -2 && apart >= -1 ? (apart >= 0 ? offsets[apart] : T_POINT2D(0.0, 0.0))
                : best == -2 && spare >= 0 ? offsets[spare]
                                           : T_POINT2D(0.0, 0.0));
     Add(d, ids);

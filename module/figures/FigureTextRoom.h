@@ -3,9 +3,9 @@
 //
 // A text's box is its advance width (estimated as the drawing does: one height per CJK
 // character, 0.6 per other) by its height and the ninth of it that LibreCAD's brackets reach
-// below and above, turned with it. Two boxes reading in one direction clash when they share more
-// than a fiftieth of the smaller one (stacked a line pitch of 1.1 apart, they do); two crossing
-// each other when they share more than a tenth of the square their heights make. With a line gap set, two texts on
+// below and above, turned with it. Two boxes clash when they share more than a thousandth of the
+// smaller one (reading in one direction) or of the square their heights make (crossing): as
+// LibreCAD draws them, they meet. With a line gap set, two texts on
 // one line of the sheet (their extents sharing more than half the smaller height across) clash
 // too when less than that many heights lie between them along it, so that two numbers never
 // read as one. Symbols kept off (KeepOffSymbols: the pile circles and column outlines beneath a
@@ -38,8 +38,12 @@ public:
     // Keeps the circles and closed outlines on the layers as symbols no placed text may cover.
     void KeepOffSymbols(const CVdrawUtil& d, std::initializer_list<int> layers);
     // Keeps the lines and open polylines on the layers (a sheet's diagrams and band lines) as
-    // lines no placed text may stand across.
-    void KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers);
+    // lines no placed text may stand across: none may come nearer its glyphs than reach text
+    // heights (below 0: a line may cut that far into its box, as a diagram's curve into the
+    // value standing on it).
+    void KeepOffLines(const CVdrawUtil& d, std::initializer_list<int> layers, double reach = kInkReach);
+    // Keeps the edges of the closed outline (a panel's, drawn after its texts) as such lines.
+    void KeepOffOutline(const std::vector<T_POINT2D>& outline, double reach = kInkReach);
     // TRUE when a text of ids covers part of the polygon (any simple one).
     static BOOL Covers(const CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& polygon);
     // TRUE when a text of ids clashes with a kept box (bLine: or runs into one on its line).
@@ -50,9 +54,10 @@ public:
     // first those nearer than kReadGap heights, which a reader takes for one with them, then
     // those within the line gap; or back. Keeps their boxes either way; TRUE when they ended clear.
     // refuse, when given, marks places the texts must not take even where no box is in the way.
-    // Where no allowed place keeps their boxes apart, the first place only refuse or a kept line refuses (over
-    // no kept symbol) that does; else the allowed one whose boxes clash with the fewest texts
-    // (where they were drawn first); where none is allowed, back.
+    // Where no allowed place keeps their boxes apart, of the refused places that do the first over
+    // no kept symbol, then allowed by refuse, with the least length of kept lines through them
+    // (where they were drawn before the offsets); else the allowed one whose boxes share the least
+    // with other texts (where they were drawn first); where none is allowed, back.
     BOOL Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse = {});
 
@@ -63,6 +68,9 @@ public:
     void SetLineGap(double heights) { m_dLineGap = heights; }
     // Heights between two texts on one line under which a reader takes them for one.
     static constexpr double kReadGap = 0.5;
+    // LibreCAD draws brackets and descenders this share of the height below the baseline and
+    // above the top: a text's box reaches as far.
+    static constexpr double kInkReach = 1.0 / 9.0;
 
     // Area shared by two convex quadrilaterals (corners counter-clockwise).
     static double SharedArea(const T_POINT2D a[4], const T_POINT2D b[4]);
@@ -75,6 +83,7 @@ private:
         double area = 0.0;
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // its extent
         double height = 0.0;                             // of the text's line
+        double width = 0.0;                              // of its glyphs along it
         double turn = 0.0;                               // its reading direction, degrees in [0, 180)
     };
     // TRUE when the two read in one direction (either way round).
@@ -88,10 +97,12 @@ private:
     int Count(const Quad& q, double gap, int nStop) const;
     int Count(const CVdrawUtil& d, const CArray<long>& ids, double gap, int nStop) const;
     void Keep(const Quad& q);
+    // The area the texts of ids share with the kept boxes.
+    double Shared(const CVdrawUtil& d, const CArray<long>& ids) const;
     // TRUE when a text of ids covers a kept symbol.
     BOOL CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const;
-    // TRUE when a kept line runs through a text of ids.
-    BOOL CrossesLine(const CVdrawUtil& d, const CArray<long>& ids) const;
+    // The length of the kept lines inside the texts of ids (each as far as it keeps off them).
+    double LinesThrough(const CVdrawUtil& d, const CArray<long>& ids) const;
     // The boxes in square buckets of m_dCell, by bucket column and row.
     long Cell(double v) const;
     static unsigned long long Key(long cx, long cy) {
@@ -104,7 +115,11 @@ private:
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     };
     std::vector<Symbol> m_Symbols;
-    std::vector<std::pair<T_POINT2D, T_POINT2D>> m_Lines;  // segments kept off
+    struct Line {
+        T_POINT2D a, b;
+        double reach;  // text heights a text's box reaches beyond its glyphs for this line
+    };
+    std::vector<Line> m_Lines;  // segments kept off
     std::unordered_map<unsigned long long, std::vector<size_t>> m_SymbolBuckets;
     double m_dCell = 0.0;
     double m_dLineGap = 0.0;

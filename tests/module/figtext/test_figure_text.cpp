@@ -402,10 +402,11 @@ TEST_F(FigureTextTest, AnchorKindsAndMoveInfo) {
 
 // A text that would cover another moves by the first offset that clears it: the room keeps the
 // texts drawn so far, each box reaching a ninth of its height below and above its line (a
-// fiftieth of the smaller box shared is a clash, of two crossing texts a tenth of their heights'
+// thousandth of the smaller box shared is a clash, of two crossing texts of their heights'
 // square; with a line gap of one height, two texts sharing over half a box height across and
-// less than a box height apart along), the symbols and the lines kept off. AAAA ("1111") and
-// BBBB ("IIII") are 2.4 x 1 at height 1: LibreCAD draws both narrower than 0.6 per character.
+// less than a box height apart along), the symbols and the lines kept off (a ninth of a height
+// from the glyphs, or the reach given). AAAA ("1111") and BBBB ("IIII") are 2.4 x 1 at height 1:
+// LibreCAD draws both narrower than 0.6 per character.
 TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
     struct Row {
         const char* label;
@@ -419,13 +420,17 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         double pileX = -1.0;     // when >= 0, a circle (r 0.3) kept off at (pileX, 0.5)
         double refuseAbove = 1e300;  // places with BBBB's base above it are refused (a neighbour's)
         double lineX = -1.0;     // when >= 0, an upright line from (lineX, -5) to (lineX, 5) kept off
+        double lineX2 = -1.0;    // a second such line
+        double lineReach = CFVDTextRoom::kInkReach;
     } rows[] = {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
         {"over: first clear offset", 1, 0.5, {{0.5, 0}, {0, 1.5}, {0, 3}}, TRUE, 1, 2},
-        {"no offset clears: back", 1, 0, {{0.2, 0}}, FALSE, 1, 0},
-        // Shares 0.05 x 0.72 of BBBB's 2.4 x 1.22: under a fiftieth.
-        {"sharing under a fiftieth: stays", 2.35, 0.5, {}, TRUE, 2.35, 0.5},
+        {"no offset clears: back", 1, 0, {{-0.2, 0}}, FALSE, 1, 0},
+        // Over AAAA by 1.4 where drawn, by 1.2 moved: the one sharing the least.
+        {"no offset clears: the least shared", 1, 0, {{0.2, 0}}, FALSE, 1.2, 0},
+        // Shares 0.05 x 0.72 of BBBB's 2.4 x 1.22, a corner: the ends meet.
+        {"corners meeting: moves", 2.35, 0.5, {{0.1, 0}}, TRUE, 2.45, 0.5},
         // AAAA spans x 0 to 2.4: BBBB at 3 is 0.6 after it; lifted 0.4 it still shares 0.6 across.
         {"line gap: on the line moves a height off", 3, 0, {{0, 0.4}, {1, 0}}, TRUE, 4, 0, 1.0},
         // Boxes -0.11 to 1.11 and, lifted 1.25, 1.14 to 2.36; lifted 1.1, they share 0.12 x 2.4.
@@ -438,12 +443,21 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
          1.0},
         // Turned up, AAAA spans y 0 to 2.4 along x -1 to 0: BBBB 0.3 above its end reads on with it.
         {"upright texts: end to end on their line", 0, 2.7, {{0, 1}}, TRUE, 0, 3.7, 1.0, 90.0},
+        // BBBB's box x 0.19 to 1.41 beside AAAA's -1.11 to 0.11: two stacked lines.
+        {"upright texts: side by side, no line", 1.3, 0, {{0, 5}}, TRUE, 1.3, 0, 1.0, 90.0},
         // Upright, BBBB spans x 2.2 to 3.2: it crosses AAAA's end by 0.2 x 1, under a tenth of it.
         {"crossing: a tenth of the heights' square shared", 3.2, -1, {{1, 0}}, TRUE, 4.2, -1, 0.0, 0.0, 90.0},
         {"over a kept symbol: off it", 5, 0, {{0.5, 0}, {0, 1.5}}, TRUE, 5, 1.5, 0.0, 0.0, 0.0, 6.0},
         // Lifted 1.5, BBBB stands at y 2, clear of AAAA but refused: taken over staying on AAAA.
         {"only a refused place keeps apart: taken", 1, 0.5, {{0.5, 0}, {0, 1.5}}, FALSE, 1, 2, 0.0, 0.0, 0.0, -1.0, 1.2},
         {"a kept line through it: off it", 10, 0, {{0.5, 0}, {3, 0}}, TRUE, 13, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 11.0},
+        // BBBB's glyphs end at 12.4: a line 0.05 past them is within a ninth, not within 0.04.
+        {"a kept line at its end: off it", 10, 0, {{0.5, 0}, {-0.5, 0}}, TRUE, 9.5, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 12.45},
+        {"a kept line past the reach: stays", 10, 0, {{-0.5, 0}}, TRUE, 10, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 12.45, -1.0, 0.04},
+        {"no place clears a line: stays", 10, 0, {{0.5, 0}}, FALSE, 10, 0, 0.0, 0.0, 0.0, -1.0, 1e300, 11.0},
+        // At 10.5 both lines run through it, at 11.5 the one at 12 only.
+        {"no place clears the lines: the least of them", 10, 0, {{0.5, 0}, {1.5, 0}}, FALSE, 11.5, 0, 0.0, 0.0, 0.0, -1.0, 1e300,
+         11.0, 12.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -457,10 +471,9 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
             room.KeepOffSymbols(d, {d.GetCurrentLayer()});
         }
         CArray<long> ids;
-        if (r.lineX >= 0.0) {
-            d.DrawLine(T_POINT2D(r.lineX, -5), T_POINT2D(r.lineX, 5));
-            room.KeepOffLines(d, {d.GetCurrentLayer()});
-        }
+        for (double x : {r.lineX, r.lineX2})
+            if (x >= 0.0) d.DrawLine(T_POINT2D(x, -5), T_POINT2D(x, 5));
+        if (r.lineX >= 0.0) room.KeepOffLines(d, {d.GetCurrentLayer()}, r.lineReach);
         ids.Add(d.DrawText("IIII", r.x, r.y, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle + r.turnB));
         const auto refuse = [&r](const CVdrawUtil& dr, const CArray<long>& t) { return dr.GetFigure(t[0])->m_points[0].y > r.refuseAbove; };
         EXPECT_EQ(room.Place(d, ids, r.offsets, refuse), r.clear);
