@@ -363,6 +363,9 @@ CArray<long> CFVDBase::DrawDescriptionBlock(const T_POINT2D& at) {
     CFVDTextBlock block;
     if (!m_pDrawing || !GetDescription(block.m_Colors, block.m_strText)) return ids;
     block.m_nVerJust = VdTextVerTop;
+    // Spaced as the notes' blocks are: LibreCAD's CJK glyphs reach past the cap height, and at
+    // the usual pitch a unit line touches the Chinese line below it.
+    block.m_dPitch = 1.5;
     SetCurrentTextStyle(FVD_STYLE_SCALE);
     return block.Draw(m_pDrawing, at);
 }

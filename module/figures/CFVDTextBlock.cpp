@@ -81,8 +81,9 @@ CArray<long> CFVDTextBlock::DrawLines(CVdrawUtil* drawing, const T_POINT2D& at, 
     // Lines of a block standing across the page (not level, nor upside down) read apart only
     // with room between them: a font's cell is about 1.2 heights, so a pitch of 2 keeps more
     // than half a cell between two lines.
-    const double pitch =
-        m_bSpreadTurned && std::fabs(std::remainder(turn, 180.0)) >= kMinTurn ? kTurnedPitch : kLinePitch;
+    const double pitch = m_dPitch > 0.0 ? m_dPitch
+                         : m_bSpreadTurned && std::fabs(std::remainder(turn, 180.0)) >= kMinTurn ? kTurnedPitch
+                                                                                                 : kLinePitch;
     if (layout) {
         double total = 0.0;  // block height, model units
         double first = 0.0;  // first line's own height, before the pitch

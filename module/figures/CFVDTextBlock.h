@@ -72,6 +72,7 @@ public:
     BOOL m_bSnapToOutline = 0;         // DrawInPolygon moves the anchor onto the outline
     BOOL m_bSpreadTurned = 0;          // a block turned off the level sets its lines 2 apart
     double m_dStandOff = 0.0;          // text heights, see the class note
+    double m_dPitch = 0.0;             // line spacing in text heights; 0: the usual (1.1, 2 spread turned)
     CArray<DrawTextType> m_TextKinds;  // kinds of the texts for moving
     int m_nOwnerKey = 0;               // key of the element the texts belong to
     int m_nOwnerCategory = -1;         // kind of owner (10: the figure notes)
