@@ -2,7 +2,9 @@
 
 #include "host/check/ICheckToolUtil.h"
 #include "host/db/FoundationTables.h"
+#include "host/vdraw/CVdrawUtil.h"
 #include "module/figures/CFVDCatalogue.h"
+#include "module/figures/CFVDTextBlock.h"
 #include "module/figures/FigureCheckText.h"
 
 IMPLEMENT_DYNAMIC(CFVDCheckTypeBase, CFVDBase)
@@ -28,4 +30,25 @@ std::set<UINT> CFVDCheckTypeBase::ListedGroups() {
     for (const auto& kv : listed)
         if (kv.first != 0) keys.insert(kv.first);
     return keys;
+}
+
+void CFVDCheckTypeBase::StartClearBlocks() {
+    m_pBlockRoom = std::make_unique<CFVDTextRoom>();
+    m_pBlockRoom->MeasureAsDxf();
+    if (m_pDrawing) m_pBlockRoom->Collect(*m_pDrawing);
+}
+
+CArray<long> CFVDCheckTypeBase::DrawClearBlock(CFVDTextBlock& block, const T_POINT2D& at) {
+    CArray<long> ids = block.Draw(m_pDrawing, at);
+    if (!m_pDrawing || !m_pBlockRoom || ids.GetSize() == 0) return ids;
+    // A line's pitch more than the block's height, so that its last line and the next block's
+    // first read apart; up first, where the block stands already.
+    const double step = m_pDrawing->GetTextHeight(ids) + 0.5 * m_pDrawing->GetStyleTextHeight();
+    std::vector<T_POINT2D> offsets;
+    for (int k = 1; k <= 4; ++k) {
+        offsets.emplace_back(0.0, k * step);
+        offsets.emplace_back(0.0, -k * step);
+    }
+    m_pBlockRoom->Place(*m_pDrawing, ids, offsets);
+    return ids;
 }

@@ -9,9 +9,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "module/figures/CFVDBase.h"
+#include "module/figures/FigureTextRoom.h"
+
+class CFVDTextBlock;
 
 class CFVDCheckTypeBase : public CFVDBase {
     DECLARE_DYNAMIC(CFVDCheckTypeBase)
@@ -32,6 +36,13 @@ public:
 
 protected:
     CFVDCheckTypeBase() = default;
+    // Draws the block at the point and, where it meets a text drawn before it on the sheet as
+    // LibreCAD draws them (two piles closer than a block is wide), moves it up or down by its
+    // own height until clear. StartClearBlocks begins a sheet: the texts on it so far are kept.
+    void StartClearBlocks();
+    CArray<long> DrawClearBlock(CFVDTextBlock& block, const T_POINT2D& at);
+
     std::set<UINT> m_setListed;  // ListedGroups, kept by DrawFigure of the pile figures for their piles
+    std::unique_ptr<CFVDTextRoom> m_pBlockRoom;  // the texts of the sheet, for DrawClearBlock
 
 };

@@ -29,6 +29,7 @@ void CFVDPileCheck_CZL::DrawFigure() {
     // The envelope texts take the figure's own scale, precision and text style: apply it first.
     ApplyScale();
     if (HasGroupTexts()) DrawGroupTexts();
+    StartClearBlocks();
     checkfig::WalkTable<CClassPile>(*this, [this](UINT key, CDataBase* db) { return DrawOnePile(key, db); });
 }
 
@@ -155,7 +156,7 @@ BOOL CFVDPileCheck_CZL::DrawOnePile(UINT key, CDataBase* db) {
     makers.Add(maker);
     CFVDTextBlock block;
     CFVDRatioStrMaker::s_MakeStr(makers, block.m_strText, block.m_Colors, "\n");
-    block.DrawAt(checkfig::DrawingHandleOf(*this), T_POINT2D{pont.x + sec.d, pont.y + sec.d});
+    DrawClearBlock(block, T_POINT2D{pont.x + sec.d, pont.y + sec.d});
     return TRUE;
 }
 

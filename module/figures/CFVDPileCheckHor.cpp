@@ -32,6 +32,7 @@ bool PilePlace(UINT pileKey, T_PILE_D& pile, T_MEMB_D& memb, double& x, double& 
 
 void CFVDPileCheck_HOR::DrawFigure() {
     m_setListed = ListedGroups();
+    StartClearBlocks();
     checkfig::WalkTable<CClassPile>(*this, [this](UINT key, CDataBase* db) { return DrawOnePile(key, db); });
 }
 
@@ -66,7 +67,7 @@ BOOL CFVDPileCheck_HOR::DrawOnePile(UINT key, CDataBase* db) {
     }
     CFVDTextBlock block;
     CFVDRatioStrMaker::s_MakeStr(makers, block.m_strText, block.m_Colors, "\n");
-    block.DrawAt(checkfig::DrawingHandleOf(*this), T_POINT2D{x + d, y + d});
+    DrawClearBlock(block, T_POINT2D{x + d, y + d});
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 // (green 0x00FF00, else red 0x0000FF).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "host/db/FoundationRecords.h"
 #include "host/db/PostDBBuilder.h"
 #include "host/vdraw/CVdrawUtil.h"
+#include "host/vdraw/VdLff.h"
 #include "module/figures/CFVDPileCheckFigures.h"
 
 namespace {
@@ -77,6 +79,7 @@ struct Options {
     bool anchorPile3 = false;     // pile 3's checks 0 to 2 hold -N: in tension under both groups
     int seismic = 0;              // a seismic group (3 or 5), 0 none
     bool basicBearing = false;    // pile 1 pulled and pushed by 1000 under basic group 9
+    double pilePitch = 4;         // plan x between neighbouring piles (pile 1 at x 2)
 };
 
 void BuildModel(PostDBBuilder& b, const Options& o) {
@@ -104,7 +107,7 @@ void BuildModel(PostDBBuilder& b, const Options& o) {
     b.Add<DBT_MEMB>(950, Memb(MEMB_FOOTING, {951}, 0));
 
     const PileForces f[3] = {{500, -100, -50, 400, 200, 20}, {800, 200, 10, 10, 10, 10}, {600, 700, 10, 10, 10, 10}};
-    const double xs[3] = {2, 6, 10};
+    const double xs[3] = {2, 2 + o.pilePitch, 2 + 2 * o.pilePitch};
     for (UINT k = 0; k < 3; ++k) {
         const UINT key = k + 1;
         AddPont(b, 100 + key, xs[k], o.pileY);
@@ -309,18 +312,40 @@ TEST_F(PileFigureTest, PerPileRatios) {
     }
 }
 
-// The pile text stands at the pile position plus the section size in x and y.
+// The pile text stands at the pile position plus the section size in x and y; of piles closer
+// than a text is wide each text stands clear of the others as LibreCAD draws them (its box and
+// the ninth of a height its brackets reach above and below).
 TEST_F(PileFigureTest, PileTextPlace) {
-    Build();
-    CVdrawUtil d;
-    Draw("CFVDPileCheck_JY", EFVDT_Pile_CHECK_JY, 3, d);
-    const std::vector<Text> t = Coloured(d);
-    ASSERT_EQ(t.size(), 3u);
-    const double xs[3] = {2.5, 6.5, 10.5};
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(t[i].at.x, xs[i], 0.6);  // the block's own offset stays within a line
-        EXPECT_GT(t[i].at.y, 2.0);
+    const struct {
+        const char* label;
+        double pitch;
+    } rows[] = {{"piles 4 apart: each text at its pile", 4.0}, {"piles 0.6 apart: the texts stand clear", 0.6}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        Options o;
+        o.pilePitch = r.pitch;
+        Build(o);
+        CVdrawUtil d;
+        Draw("CFVDPileCheck_JY", EFVDT_Pile_CHECK_JY, 3, d);
+        const std::vector<Text> t = Coloured(d);
+        ASSERT_EQ(t.size(), 3u);
+        std::vector<vd::DxfTextBox> boxes;  // the piles' texts (their values differ)
+        for (const Text& x : t)
+            for (const vd::DxfTextBox& b : vd::DxfTextBoxes(d))
+                if (b.text == x.text) boxes.push_back(b);
+        ASSERT_EQ(boxes.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(t[i].at.x, 2.5 + i * r.pitch, 0.6);  // the block's own offset stays within a line
+            EXPECT_GT(t[i].at.y, 2.0);
+            for (size_t j = i + 1; j < 3; ++j) {
+                const vd::DxfTextBox &a = boxes[i], &b = boxes[j];
+                const double reach = a.height / 9.0;
+                const bool apart = a.x[1] <= b.x[0] || b.x[1] <= a.x[0] || a.y[2] + reach <= b.y[0] - reach ||
+                                   b.y[2] + reach <= a.y[0] - reach;
+                EXPECT_TRUE(apart) << a.text << " and " << b.text;
+            }
+        }
     }
 }
 
