@@ -205,7 +205,9 @@ void CFVDBase::DrawContourStripLines() {
     if (n > 0 && t.m_nx > 0 && t.m_ny > 0) {
         const double h = t.GetHeightFactor(0.1);
         const double scale = m_pDrawing->GetDrawScale();
-        CFVDTextRoom room;  // the point values, so that no strip label covers one
+        CFVDTextRoom room;  // the point values, so that no strip label covers one or runs into it
+        room.MeasureAsDxf();
+        room.SetLineGap(CFVDTextRoom::kReadGap);
         room.Collect(*m_pDrawing);
         CContourMsg::MsgOut("begin draw ConTour Strip Line...");
         for (int i = 0; i < n; ++i) {
