@@ -392,7 +392,8 @@ TEST(FigureContour, StripLabelKeptInsideTheOutlines) {
         std::vector<T_POINT2D> outline;
         BOOL inside;
         int labels;
-        double x;  // of the label
+        double x;            // of the label
+        double value = -1;   // x of a point value "15" on the strip's line, there first (< 0: none)
     };
     const Row rows[] = {
         // Box 3..8: the first piece is (3, 2) - (4, 2), its middle x 3.5.
@@ -400,6 +401,10 @@ TEST(FigureContour, StripLabelKeptInsideTheOutlines) {
         {"kept at the node without the rule", {{3, 0}, {8, 0}, {8, 4}, {3, 4}}, 0, 1, 0.0},
         {"node inside stays", kBox, 1, 1, 0.0},
         {"strip wholly outside: none", {{20, 20}, {30, 20}, {30, 30}}, 1, 0, 0.0},
+        // "1.00", 0.3 high, ends about 0.75 on; "15" a tenth of a height after it reads as one
+        // with it: the label moves on to the next node.
+        {"a point value just after it on its line: moves on", kBox, 1, 1, 4.0, 0.78},
+        {"a point value a height after it: stays", kBox, 1, 1, 0.0, 1.1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -409,6 +414,7 @@ TEST(FigureContour, StripLabelKeptInsideTheOutlines) {
         f.m_bLabelInside = r.inside;
         CVdrawUtil d;
         f.Attach(&d);
+        if (r.value >= 0) d.DrawTextA("15", r.value, 2.0, 0.0, 0.3);
         f.DrawContourStripLines();
         std::vector<const CvdFigure*> labels;
         for (const CvdFigure* t : Figures(d, VdKindText))
