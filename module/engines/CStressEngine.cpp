@@ -23,6 +23,14 @@ namespace {
 
 constexpr double kStressTiny = 1e-15;    // a reference magnitude closer to 0 counts as 1
 
+// The slots of a plate block that hold one value for each surface: the first surface's, the
+// second's. The stresses, principal values, angle and effective stress are 0-6 and 7-13; the
+// maximum shear stresses 28 and 29.
+struct SurfacePair {
+    int first, second;
+};
+constexpr SurfacePair kSurfacePairs[] = {{0, 7}, {1, 8}, {2, 9}, {3, 10}, {4, 11}, {5, 12}, {6, 13}, {28, 29}};
+
 double LargestExtent(const C3DPoint& lo, const C3DPoint& hi) {
     return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
 }
@@ -371,12 +379,12 @@ int CStressEngine::MakePStrsDataList_Sub(UINT nKey) {
     }
     if (!pDoc->GetPostCtrl()->GetStrp_L(nKey, slots[0], slots[1], slots[2], 0)) return 0;
 
+    // Every value a block holds per surface is folded, the maximum shear with the stresses: the
+    // first surface's slots then show the surface asked for, whatever the component.
     for (auto& b : rec.blk) {
-        if (m_nSurface == 1) {
-            for (int i = 0; i < 7; ++i) b[i] = b[7 + i];
-        } else if (m_nSurface == 3) {
-            for (int i = 0; i < 7; ++i)
-                if (std::fabs(b[7 + i]) > std::fabs(b[i])) b[i] = b[7 + i];
+        for (const SurfacePair& s : kSurfacePairs) {
+            if (m_nSurface == 1 || (m_nSurface == 3 && std::fabs(b[s.second]) > std::fabs(b[s.first])))
+                b[s.first] = b[s.second];
         }
     }
     m_arrElemKey.Add(nKey);

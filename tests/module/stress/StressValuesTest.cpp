@@ -196,7 +196,18 @@ TEST_F(StressValuesTest, ElementExtremes) {
 }
 
 TEST_F(StressValuesTest, RangePassGivesExtremesKeysAndScale) {
-    Build();
+    // Corner maximum shears of their own, apart from the corners' stresses, so that each tells
+    // its surface: plate 1 top 5, 16, 7, 8, bottom 50, 10, 20, 30; plate 2 top 9, 11, 12, 13,
+    // bottom 40, 60, 45, 55.
+    TwoPlateRecords rec;
+    const double shear[2][2][4] = {{{5, 16, 7, 8}, {50, 10, 20, 30}}, {{9, 11, 12, 13}, {40, 60, 45, 55}}};
+    T_STRP_DL* plates[2] = {&rec.r1, &rec.r2};
+    for (int e = 0; e < 2; ++e)
+        for (int k = 0; k < 4; ++k) {
+            plates[e]->blk[k + 1][28] = shear[e][0][k];
+            plates[e]->blk[k + 1][29] = shear[e][1][k];
+        }
+    Build(rec);
     struct Row {
         const char* label;
         int comp, surface;
@@ -212,6 +223,11 @@ TEST_F(StressValuesTest, RangePassGivesExtremesKeysAndScale) {
         {"sigma-1, both", 3, 2, 12, -40, 2, 1, 40, 1},
         // Centre principal stresses: plate 1 8 and -2, plate 2 5 and -5.
         {"vectors", 7, 0, 8, -5, 1, 2, 8, 1},
+        {"maximum shear, top", 6, 0, 16, 5, 1, 1, 16, 1},
+        {"maximum shear, bottom", 6, 1, 60, 10, 2, 1, 60, 2},
+        {"maximum shear, both", 6, 2, 60, 5, 2, 1, 60, 2},
+        // Per corner the larger: plate 1 50, 16, 20, 30; plate 2 the bottom's.
+        {"maximum shear, larger magnitude", 6, 3, 60, 16, 2, 1, 60, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
