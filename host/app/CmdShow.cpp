@@ -34,6 +34,8 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
 #include "host/db/CDBDoc.h"
+#include "host/db/DBTables.h"
+#include "host/db/DBText.h"
 #include "platform/ui/CUiDriver.h"
 
 namespace {
@@ -61,7 +63,8 @@ std::vector<CHostOption> ShowOptions() {
          "details dialog it opens takes the --detail-set values and its OK is pressed"},
         {"--detail-set", EHostValue::kText, "CONTROL=VALUE",
          "sets a control of the details dialog, by id or name (decimals, exponent, ratio, angle, scale ...), or with "
-         "--cut of the cutting-line window (factor, values, minmax, direction ...), as --set does on the page",
+         "--cut or --cut-line of the cutting-line window (factor, values, minmax, direction ...), as --set does on "
+         "the page",
          nullptr, 0, 0, HOST_OPT_REPEATABLE},
         {"--cut", EHostValue::kText, "X1,Y1,X2,Y2",
          "a cutting line from (X1, Y1) to (X2, Y2) in plan, m: the page's cut or section \"...\" button opens the "
@@ -69,26 +72,103 @@ std::vector<CHostOption> ShowOptions() {
          "project's cutting lines and selected); --detail-set then sets that window (factor, values, minmax, "
          "direction ...); the page's cut or section box draws the lines (pages 7204, 7307, 7308)",
          nullptr, 0, 0, HOST_OPT_REPEATABLE},
+        {"--cut-line", EHostValue::kText, "KEY|NAME",
+         "a cutting line the project stores (CTLN, kind 0), by its key (a number is a key when a line has it) or "
+         "its exact name (--list-controls lists them): the page's cut or section \"...\" button opens the "
+         "cutting-line window and the line's check is set there, as a person checks it; the page's cut or section "
+         "box draws the checked lines (pages 7204, 7307, 7308). A project opens with no line checked",
+         nullptr, 0, 0, HOST_OPT_REPEATABLE},
         {"--list", EHostValue::kFlag, "", "prints every result id with its bar container, its page and its title"},
         {"--list-controls", EHostValue::kFlag, "",
-         "prints the controls of the result's bar and page: id, name, kind, caption and value"},
+         "prints the controls of the result's bar and page: id, name, kind, caption and value; on a page with a "
+         "cutting-line window also the project's cutting lines --cut-line chooses from: key, name and points"},
     };
     for (const CHostOption& o : CHostViewRequest::Options()) options.push_back(o);
     return options;
 }
 
-// Cutting lines as a person adds them: the page's cut or section "..." button opens the result
-// view's cutting-line window, each line's two points are picked in the view and Add is pressed
-// (the window selects the line it adds); then the window's other controls take their settings.
-// 0, or the exit status after a message.
-int RunCuts(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::vector<std::string>& cuts,
-            const std::vector<std::pair<std::string, std::string>>& settings, size_t nBoxes) {
-    UINT nButton = 0;
+// The page's button that opens the cutting-line window (cut-more, section-more); null when the page
+// shows none.
+CWnd* CutLineButton(CPHPageDlg* pPage) {
     for (const CBarControlName& n : pPage->GetControlNames())
-        if (n.pszName && (std::string(n.pszName) == "cut-more" || std::string(n.pszName) == "section-more"))
-            nButton = n.nID;
-    CWnd* pButton = nButton ? pPage->GetDlgItem(static_cast<int>(nButton)) : nullptr;
-    if (!pButton || !(pButton->GetStyle() & WS_VISIBLE)) {
+        if (n.pszName && (std::string(n.pszName) == "cut-more" || std::string(n.pszName) == "section-more")) {
+            CWnd* pButton = pPage->GetDlgItem(static_cast<int>(n.nID));
+            return pButton && (pButton->GetStyle() & WS_VISIBLE) ? pButton : nullptr;
+        }
+    return nullptr;
+}
+
+// The project's cutting lines (CTLN rows of kind 0) in the window's order.
+struct StoredCutLine {
+    CHostLoadEntry entry;  // key and name, as --cut-line finds them
+    double p[6];           // x1, y1, z1, x2, y2, z2, m
+};
+std::vector<StoredCutLine> StoredCutLines(CDataBase* db) {
+    CClassCtln table;
+    table.ConnectToDB(db);
+    CArray<UINT, UINT> keys;
+    table.GetKeyList(keys, CTLN_KIND_CUTLINE);
+    std::vector<StoredCutLine> lines;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        T_CTLN_D r;
+        r.Initialize();
+        if (table.Get(keys[i], r)) lines.push_back({{keys[i], r.name}, {r.x1, r.y1, r.z1, r.x2, r.y2, r.z2}});
+    }
+    return lines;
+}
+
+void PrintStoredCutLines(const std::vector<StoredCutLine>& lines) {
+    std::printf("cutting lines of the project (--cut-line KEY|NAME checks one in the cutting-line window):\n");
+    if (lines.empty()) std::printf("  (none)\n");
+    for (const StoredCutLine& l : lines)
+        std::printf("  %-6u \"%s\" from (%g, %g, %g) to (%g, %g, %g)\n", l.entry.nKey,
+                    pvxdb::EscapeText(l.entry.strName.c_str()).c_str(), l.p[0], l.p[1], l.p[2], l.p[3], l.p[4], l.p[5]);
+}
+
+constexpr size_t kNamedCutLines = 10;  // stored lines a refusal names
+
+// Checks the window's list item of the stored line a word names, as a person clicks its check
+// box (a checked one stays checked). 0, or the exit status after a message.
+int CheckStoredCutLine(CWnd* pDlg, const std::vector<StoredCutLine>& lines, const std::string& word) {
+    std::vector<CHostLoadEntry> entries;
+    for (const StoredCutLine& l : lines) entries.push_back(l.entry);
+    const std::vector<size_t> found = HostFindLoad(entries, word);
+    if (found.empty()) {
+        std::string known;  // the first few: --list-controls lists them all
+        for (size_t i = 0; i < entries.size() && i < kNamedCutLines; ++i)
+            known += (i ? ", " : "") + std::to_string(entries[i].nKey) + " \"" +
+                     pvxdb::EscapeText(entries[i].strName.c_str()) + "\"";
+        if (entries.size() > kNamedCutLines) known += ", ...";
+        HostMessage("--cut-line: the project has no cutting line \"%s\" (its cutting lines: %s)",
+                    pvxdb::EscapeText(word.c_str()).c_str(), known.empty() ? "none" : known.c_str());
+        return HOST_EXIT_USAGE;
+    }
+    const UINT nKey = entries[found.front()].nKey;
+    CCheckListBox* pList = nullptr;
+    if (auto* pNamed = dynamic_cast<IHostControlNames*>(pDlg))
+        for (const CBarControlName& n : pNamed->GetControlNames())
+            if (n.pszName && std::string(n.pszName) == "lines")
+                pList = dynamic_cast<CCheckListBox*>(pDlg->GetDlgItem(static_cast<int>(n.nID)));
+    for (int i = 0; pList && i < pList->GetCount(); ++i) {
+        if (pList->GetItemData(i) != nKey) continue;
+        if (pList->GetCheck(i) != 1) ui::ListBoxUserCheck(pList->GetSafeHwnd(), i);
+        if (pList->GetCheck(i) == 1) return 0;
+        break;
+    }
+    HostMessage("--cut-line: the cutting-line window did not check the line %u \"%s\"", nKey,
+                pvxdb::EscapeText(entries[found.front()].strName.c_str()).c_str());
+    return HOST_EXIT_FAILED;
+}
+
+// Cutting lines as a person chooses them: the page's cut or section "..." button opens the
+// result view's cutting-line window; each new line's two points are picked in the view and Add is
+// pressed (the window selects the line it adds), each stored line named is checked in its list;
+// then the window's other controls take their settings. 0, or the exit status after a message.
+int RunCuts(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::vector<std::string>& cuts,
+            const std::vector<std::string>& stored, CDataBase* db,
+            const std::vector<std::pair<std::string, std::string>>& settings, size_t nBoxes) {
+    CWnd* pButton = CutLineButton(pPage);
+    if (!pButton) {
         HostMessage("the page of result %ld has no cutting-line window (the pages with a cut or section box: 7204, "
                     "7307, 7308)",
                     nResult);
@@ -98,7 +178,7 @@ int RunCuts(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::vector<std:
         HostMessage("the cutting-line button of the page of result %ld cannot be pressed now", nResult);
         return HOST_EXIT_FAILED;
     }
-    CUiDialogSession(pPage).ClickButton(nButton);
+    CUiDialogSession(pPage).ClickButton(static_cast<UINT>(pButton->GetDlgCtrlID()));
     CWnd* pDlg = hostpage::FindCutLineWindow(pView);
     if (!pDlg) {
         HostMessage("the page's cutting-line button opened no cutting-line window");
@@ -115,6 +195,12 @@ int RunCuts(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::vector<std:
         std::snprintf(p1, sizeof p1, "%.17g,%.17g", v[0], v[1]);
         std::snprintf(p2, sizeof p2, "%.17g,%.17g", v[2], v[3]);
         if (int status = hostpage::SetDialogControls(pDlg, {{"point1", p1}, {"point2", p2}, {"add", "1"}})) return status;
+        if (hostpage::ReportRefusals(nBoxes)) return HOST_EXIT_FAILED;
+    }
+    if (!stored.empty()) {
+        const std::vector<StoredCutLine> lines = StoredCutLines(db);
+        for (const std::string& w : stored)
+            if (int status = CheckStoredCutLine(pDlg, lines, w)) return status;
         if (hostpage::ReportRefusals(nBoxes)) return HOST_EXIT_FAILED;
     }
     if (int status = hostpage::SetDialogControls(pDlg, settings)) return status;
@@ -165,9 +251,12 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
         !hostpage::ReadSetWords(args.GetAll("--detail-set"), "--detail-set", detailSets))
         return HOST_EXIT_USAGE;
     const std::vector<std::string> cuts = args.GetAll("--cut");
-    if (!detailSets.empty() && args.Has("--details") == !cuts.empty()) {
-        HostMessage(cuts.empty() ? "--detail-set sets a control of the dialog --details opens: give --details BUTTON"
-                                 : "--detail-set sets the controls of one window: give --details or --cut, not both");
+    const std::vector<std::string> storedCuts = args.GetAll("--cut-line");
+    const bool bCutWindow = !cuts.empty() || !storedCuts.empty();
+    if (!detailSets.empty() && args.Has("--details") == bCutWindow) {
+        HostMessage(!bCutWindow ? "--detail-set sets a control of the dialog --details opens: give --details BUTTON"
+                                : "--detail-set sets the controls of one window: give --details or --cut/--cut-line, "
+                                  "not both");
         return HOST_EXIT_USAGE;
     }
     const bool bEmf = OutputExtension(strOut) == "emf";
@@ -205,6 +294,7 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
         }
         std::vector<hostpage::Control> pageControls(controls.begin(), controls.end() - static_cast<long>(barControls.size()));
         hostpage::PrintControls(("page " + offer.strPageClass + " of result " + word + ":").c_str(), pageControls, nResult);
+        if (CutLineButton(pPage)) PrintStoredCutLines(StoredCutLines(rv.GetDB()));
         return HOST_EXIT_OK;
     }
     if (!pPage) {
@@ -221,8 +311,16 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
     if (int status = hostpage::SetPageControls(pBar, nResult, sets, nBoxes)) return status;
     // The page after the controls: a radio of the bar may have shown another page.
     pPage = dynamic_cast<CPHPageDlg*>(pBar->GetShownPageWnd());
-    if (pPage && !cuts.empty())
-        if (int status = RunCuts(pPage, nResult, rv.GetView(), cuts, detailSets, nBoxes)) return status;
+    if (pPage && bCutWindow) {
+        if (int status = RunCuts(pPage, nResult, rv.GetView(), cuts, storedCuts, rv.GetDB(), detailSets, nBoxes))
+            return status;
+        // The lines the window holds are drawn only while the page's cut or section box is on.
+        for (const CBarControlName& n : pPage->GetControlNames())
+            if (n.pszName && (std::string(n.pszName) == "cut" || std::string(n.pszName) == "section") &&
+                !pPage->IsDlgButtonChecked(static_cast<int>(n.nID)))
+                HostMessage("note: the page's %s box is off, so its cutting lines are not drawn (--set %s=1 draws them)",
+                            n.pszName, n.pszName);
+    }
     if (pPage && args.Has("--details"))
         if (int status = hostpage::RunDetails(pPage, nResult, rv.GetView(), args.Get("--details"), detailSets, nBoxes))
             return status;
@@ -267,8 +365,11 @@ const CHostCommandRegistrar kRegisterShow({"show",
                                        "and each --set set the page's controls, Apply is pressed, and the picture\n"
                                        "is written as the window shows it, with the result's extremes. A value the\n"
                                        "page refuses prints the page's message (status 1). --details presses a\n"
-                                       "\"...\" button and sets its dialog (--detail-set) before Apply. --list prints\n"
-                                       "the results the bars offer; --list-controls the controls of a result's page.",
+                                       "\"...\" button and sets its dialog (--detail-set) before Apply. Cutting lines\n"
+                                       "are chosen in the page's cutting-line window: --cut adds a new one, --cut-line\n"
+                                       "checks one the project stores (by key or name); the page's cut or section box\n"
+                                       "draws the checked ones. --list prints the results the bars offer;\n"
+                                       "--list-controls the controls of a result's page and the stored cutting lines.",
                                        RunShow, 32, ShowOptions(), "RESULT"});
 
 }  // namespace

@@ -144,7 +144,7 @@ std::string ValueOf(const Control& k) {
         for (int i = 0; i < l->GetCount(); ++i) {
             CString t;
             l->GetText(i, t);
-            out += std::string(i ? ", " : ": ") + std::to_string(i) + " \"" + t.GetString() + "\"" +
+            out += std::string(i ? ", " : ": ") + std::to_string(i) + " \"" + pvxdb::EscapeText(t.GetString()) + "\"" +
                    (c && c->GetCheck(i) > 0 ? " [x]" : "") + (l->GetSel(i) > 0 ? " *" : "");
         }
         return out;
@@ -154,9 +154,9 @@ std::string ValueOf(const Control& k) {
         if (sel < 0) return "-1";
         CString s;
         c->GetLBText(sel, s);
-        return std::to_string(sel) + " \"" + s.GetString() + "\"";
+        return std::to_string(sel) + " \"" + pvxdb::EscapeText(s.GetString()) + "\"";
     }
-    return "\"" + TextOf(w) + "\"";
+    return "\"" + pvxdb::EscapeText(TextOf(w).c_str()) + "\"";
 }
 
 namespace {
@@ -483,7 +483,8 @@ int RunDetails(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::string& 
     if (!bOpened) {
         if (FindCutLineWindow(pView))
             HostMessage("the button \"%s\" opens the cutting-line window, which stays open: give --cut X1,Y1,X2,Y2 "
-                        "to add a line in it (and --detail-set for its settings)",
+                        "to add a line in it or --cut-line KEY|NAME to check a stored one (and --detail-set for its "
+                        "settings)",
                         button.c_str());
         else
             HostMessage("the button \"%s\" opened no dialog", button.c_str());

@@ -396,6 +396,7 @@ TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
         {"force-fmax", "export --mode 10 --component FMAX --load 101 --option numbers=1"},
         {"force-fmin", "export --mode 10 --component FMIN --load 101 --option numbers=1"},
         {"cut", "show 7204 --load G --cut 0.5,0.5,5.5,3.5 --set cut=1 --detail-set minmax=0 --view plan"},
+        {"cut", "show 7204 --load G --cut-line Cut-1 --set cut=1 --detail-set minmax=0 --view plan"},  // the stored line
         {"cut-wall", "show 7308 --load 101 --set component=6 --set section=1 --cut -1,1,1,2 --detail-set minmax=0"},
     };
     for (const Row& r : rows) {

@@ -442,8 +442,9 @@ TEST(PvxHostShowControlsTest, WallAndPlateDetailButtonsOpenTheirDialogs) {
 namespace {
 
 // show --cut adds a cutting line through the page's cutting-line window, as a person picks its
-// two points and presses Add; the page's cut or section box then draws its diagram, and the
-// window's settings (--detail-set) change it. render --cut serves the same modes.
+// two points and presses Add, and --cut-line checks a line the project stores there; the page's
+// cut or section box then draws its diagram, and the window's settings (--detail-set) change it.
+// render --cut serves the same modes.
 TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
     const std::string cut = " --cut 0,5,30,5";
     struct Row {
@@ -454,6 +455,9 @@ TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
         {"show 7308 --set section=1 --cut -2,8,2,8", "show 7308 --set section=1"},
         {"show 7204 --set cut=1 --detail-set factor=3" + cut, "show 7204 --set cut=1" + cut},
         {"render --mode 2" + cut, "render --mode 2"},
+        // The sample's stored line 1 "Cut-Line #1" from (-1, 7) to (25, 7), by key and by name.
+        {"show 7204 --set cut=1 --cut-line 1", "show 7204 --set cut=1"},
+        {"show 7308 --set section=1 --cut-line 'Cut-Line #1'", "show 7308 --set section=1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.with);
@@ -470,6 +474,17 @@ TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
               std::vector<std::string>{"1"});
     std::remove(db.c_str());
 
+    // A stored name is listed escaped, as info writes names, and is chosen by its own bytes.
+    const std::string named = CopySample("cutname");
+    sqlite3* pdb = nullptr;
+    ASSERT_EQ(sqlite3_open(named.c_str(), &pdb), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pdb, "UPDATE CTLN SET name = 'A' || char(9, 27) || 'B' WHERE key = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(pdb);
+    const hostrun::RunResult list = hostrun::RunHost("--db '" + named + "' show 7204 --list-controls", "cutnamelist");
+    EXPECT_NE(list.out.find("  1      \"A\\t\\x1bB\" from (-1, 7, 0) to (25, 7, 0)\n"), std::string::npos) << list.out;
+    EXPECT_FALSE(Picture("--db '" + named + "' show 7204 --set cut=1 --cut-line \"$(printf 'A\\t\\033B')\"", "cutname").empty());
+    std::remove(named.c_str());
+
     struct Refused {
         const char* command;
         const char* message;
@@ -477,6 +492,8 @@ TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
         {"show 7301 --cut 0,5,30,5", "has no cutting-line window"},
         {"render --mode 6 --cut 0,5,30,5", "modes 2, 10 and 11 do"},
         {"show 7204 --cut 0,5,0,5", "two different points"},
+        {"show 7204 --cut-line Strip-1", "no cutting line \"Strip-1\" (its cutting lines: 1 \"Cut-Line #1\")"},
+        {"show 7301 --cut-line 1", "has no cutting-line window"},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.command);
