@@ -18,7 +18,7 @@ inline int ComponentPosition(int nComp) {
 
 struct ValuePicker {
     int pos;      // block position of the component, -1 when derived or none
-    bool larger;  // selector 5: the larger magnitude of the moments at 26 and 27
+    bool larger;  // selector 5: the larger magnitude of the shears Vxx and Vyy at 26 and 27
 
     explicit ValuePicker(int nComp) : pos(ComponentPosition(nComp)), larger(nComp == 5) {}
 
