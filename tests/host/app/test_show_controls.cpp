@@ -484,6 +484,10 @@ TEST(PvxHostShowControlsTest, CuttingLinesAreDrawnThroughThePages) {
     EXPECT_NE(list.out.find("  1      \"A\\t\\x1bB\" from (-1, 7, 0) to (25, 7, 0)\n"), std::string::npos) << list.out;
     EXPECT_FALSE(Picture("--db '" + named + "' show 7204 --set cut=1 --cut-line \"$(printf 'A\\t\\033B')\"", "cutname").empty());
     std::remove(named.c_str());
+    // Lines checked with the page's section box off draw nothing, and show says so.
+    const std::string off = hostrun::kTmp + "/ctl_cutoff_" + hostrun::kPid + ".bmp";
+    EXPECT_NE(hostrun::RunHost("show 7308 --cut-line 1 --out '" + off + "'", "cutoff").err.find("section box is off"), std::string::npos);
+    std::remove(off.c_str());
 
     struct Refused {
         const char* command;
