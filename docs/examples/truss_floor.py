@@ -37,11 +37,15 @@ Results from closed forms (nothing from pvxhost):
                diagonals carry -2.5 P = -75 kN, the end bottom chords 2 P = 60 kN (tension positive)
   deflection   the same strip: w = q x (L^3 - 2 L x^2 + x^3) / (24 D), D = E t^3 / (12 (1 - nu^2)),
                E = 3e7 kN/m2: 5 q L^4 / (384 D) = 8.1 mm at mid-span (DISP DZ -8.1 at the slab's nodes)
+  sway, W      each wall a cantilever under H at its top: DY = H z^2 (3 h - z) / (6 E I), h = 3.6 m
+               (0.0091 mm at z = 1.8, 0.0292 mm at the top); the slab's nodes move as the tops
   cutting line the corner values interpolated linearly along each element edge the line crosses
                (docs/DATABASE.md, CTLN): CUT over the slab (display 7204, the nodes' deflections:
                5.08 mm where it crosses y = 1 at x = 4/3, between 4.1 and 7.04 mm), WALL_CUT across
                the wall at x = 0, y = 1.5 (display 7308, the corners' largest principal stress under
-               101: 136.06 kN/m2 at its foot, between 180.71 and 91.40)
+               101: 136.06 kN/m2 at its foot, between 180.71 and 91.40), SWAY_CUT across the wall at
+               x = 0 and on over the slab (display 7204 under W: in plan the wall's sway at its foot,
+               middle and top, 0, 0.009 and 0.029 mm, one value each beside the crossing)
 `--expect NAME` prints the extremes a display prints and the numbers it draws, one a line.
 """
 import math
@@ -67,6 +71,7 @@ SLAB, WALLS = 1, (2, 3)
 REBAR = 30.0                            # degrees: the slab's X rebar from global X (SDIR)
 CUT = (0.5, 0.5, 5.5, 3.5)              # the cutting line written into CTLN, plan x1, y1, x2, y2
 WALL_CUT = (-1.0, 1.0, 1.0, 2.0)        # a cutting line across the wall at x = 0
+SWAY_CUT = (-1.0, 0.5, 2.0, 1.5)        # across the wall at x = 0 and on over the slab
 
 
 def slab_node(i, j):
@@ -104,6 +109,11 @@ def slab_deflection(x):
     """w (mm, down) of the slab strip: q x (L^3 - 2 L x^2 + x^3) / (24 D), D = E t^3 / (12 (1 - nu^2))."""
     d = E * THICK ** 3 / (12.0 * (1.0 - NU * NU))
     return 1000.0 * Q * x * (SPAN ** 3 - 2.0 * SPAN * x * x + x ** 3) / (24.0 * d)
+
+
+def wall_sway(z):
+    """DY (mm) of a wall at height z under W: a cantilever, H z^2 (3 h - z) / (6 E I)."""
+    return 1000.0 * H_WALL * z * z * (3.0 * LEVEL - z) / (6.0 * E * I_WALL)
 
 
 def slab_moments(x):
@@ -261,6 +271,8 @@ def write_project(path):
                                    for e in sorted(model.walls)])
     result_rows("DISP", G, [(slab_node(i, j), 0.0, 0.0, -slab_deflection(float(i)), 0.0, 0.0, 0.0)
                             for j in range(5) for i in range(7)])
+    sway = {n: wall_sway(model.nodes[n][2]) for ns in list(model.walls.values()) + list(model.plates.values()) for n in ns}
+    result_rows("DISP", W, [(n, 0.0, d, 0.0, 0.0, 0.0, 0.0) for n, d in sorted(sway.items())])
     forces = model.truss_forces()
     result_rows("MBBR", G, [(k, reals(*([n] + [0.0] * 5) * 2)) for k, n in sorted(forces.items())])
     db.commit()
@@ -317,6 +329,11 @@ def expected(name):
     if name == "cut":  # mode 2 (DXYZ, the slab's |DZ|) along CUT, each crossing point once
         values = crossings(model, model.plates, lambda p: slab_deflection(p[0]), CUT[:2], CUT[2:])
         return [slab_deflection(float(i)) for i in range(7)], values
+    if name == "cut-sway":  # mode 2 (DXYZ, the sway) along SWAY_CUT over the wall and the slab
+        def sway(p):
+            return wall_sway(p[2])
+        walls_and_slab = {**model.walls, **model.plates}
+        return [0.0, wall_sway(LEVEL)], crossings(model, walls_and_slab, sway, SWAY_CUT[:2], SWAY_CUT[2:])
     if name == "cut-wall":  # mode 11, SIG-MAX under 101, across the wall x = 0 at y = 1.5
         extremes, _ = expected("stress-sig-max")
 
@@ -338,4 +355,4 @@ if __name__ == "__main__":
               % (sys.argv[1], len(m.plates), len(m.walls) // 2, len(m.bars), COMB))
     else:
         sys.exit("usage: truss_floor.py OUT.pvxdb | --expect truss|slab-mxx|slab-myy|slab-mxy|slab-vxx|slab-vyy|slab-mxx-101|"
-                 "stress-sig-max|stress-sig-min|stress-shear-max|stress-vector|force-fmax|force-fmin|cut|cut-wall")
+                 "stress-sig-max|stress-sig-min|stress-shear-max|stress-vector|force-fmax|force-fmin|cut|cut-wall|cut-sway")

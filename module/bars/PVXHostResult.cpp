@@ -686,6 +686,12 @@ static bool ShownWithValues(const I_PVXModel& m) {
             m.m_pForceEngine->m_bSWallBuilt);
 }
 
+// Whether the engine of the display draws cutting lines with their values.
+static bool WritesCutValues(I_PVXModel& m) {
+    const CEngineBase* e = m.m_bResultDataReady ? ModeEngine(m, KindOfMode(m.m_nDisplayMode)) : nullptr;
+    return e && e->m_bCuttingLine && e->m_arrCutLine.GetSize() > 0 && CPVXCutLineDetDlg::m_bOutputValues;
+}
+
 extern "C" __attribute__((visibility("default"))) int PVXHost_GetShownResult(I_PVXModelBase* pBase,
                                                                               PVXHostShownResult* pShown) {
     I_PVXModel* pModel = dynamic_cast<I_PVXModel*>(pBase);
@@ -726,8 +732,9 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_FitResultTexts(I_P
     if (m.m_pDesignData && m.m_pFigure && IsDesignFigureMode(m.m_pFigure->m_nFigureMode)) {
         FitDesignFigureTexts(m, *pFit, render, legend);
     } else {
-        // A result without numbers writes no texts to fit: a large model is not painted for nothing.
-        if (!ShownWithValues(m)) return 0;
+        // A result without numbers writes no texts to fit, unless its cutting lines write theirs:
+        // a large model is not painted for nothing.
+        if (!ShownWithValues(m) && !WritesCutValues(m)) return 0;
         FitAndMeasureViewTexts(m, [&render](CDC* pDC) {
             render(pDC);
             return 1;

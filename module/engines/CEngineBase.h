@@ -222,7 +222,8 @@ protected:
     CContourEngine& StartScale(double dMin, double dMax);
     // The pieces and extremes of the lines now in m_arrCutLine (the second half of the build).
     void MakeCuttingLinePieces();
-    // Draws every line's pieces (offset by the scaled values) and writes their numbers.
+    // Draws every line's pieces (offset by the scaled values), then writes their numbers over
+    // them all; values that would stand on one picture point are listed beside it.
     void DrawCuttingLineDiagrams(CDC* pDC);
     // Writes one value with a node marker at one point, in the display options' number style.
     void OutputCutLineNumber(CDC* pDC, C3DPoint* pPt, double dValue);

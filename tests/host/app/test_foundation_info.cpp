@@ -398,6 +398,8 @@ TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
         {"cut", "show 7204 --load G --cut 0.5,0.5,5.5,3.5 --set cut=1 --detail-set minmax=0 --view plan"},
         {"cut", "show 7204 --load G --cut-line Cut-1 --set cut=1 --detail-set minmax=0 --view plan"},  // the stored line
         {"cut-wall", "show 7308 --load 101 --set component=6 --set section=1 --cut -1,1,1,2 --detail-set minmax=0"},
+        // The wall seen edge-on in plan: its foot's, middle's and top's sway beside the crossing.
+        {"cut-sway", "show 7204 --load W --cut -1,0.5,2,1.5 --set cut=1 --detail-set minmax=0 --view plan"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args);
@@ -412,6 +414,8 @@ TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
             ASSERT_NE(at, std::string::npos) << run.out;
             EXPECT_NEAR(std::atof(run.out.c_str() + open + 1), std::atof(want[k].c_str() + 4), 1e-9) << want[k];
         }
+        // A cut's values are measured with the picture's texts: none stand over each other.
+        if (std::strncmp(r.expect, "cut", 3) == 0) EXPECT_EQ(run.out.find("over each other"), std::string::npos) << run.out;
         int shared = 0;  // two values at one point: a joint's bar ends, a cut's shared crossing
         std::vector<std::string> got = ModelNumbersOfEmf(emf, shared);
         EXPECT_EQ(shared, 0);

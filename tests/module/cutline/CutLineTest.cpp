@@ -53,8 +53,12 @@ protected:
         b.AddNode(2, 1, 0, 0);
         b.AddNode(3, 1, 1, 0);
         b.AddNode(4, 0, 1, 0);
+        b.AddNode(5, 1, 2, 0);
+        b.AddNode(6, 0, 2, 0);
         b.AddElem(1, PELEM_KIND_PLATE, 301, {1, 2, 3, 4});
+        b.AddElem(2, PELEM_KIND_PLATE, 301, {4, 3, 5, 6});
         b.AddMemb(1, 301, {1, 2, 3, 4}, {1});
+        b.AddMemb(2, 301, {4, 3, 5, 6}, {2});
         b.AddCutLine(4, CTLN_KIND_CUTLINE, "Cut-Line #1", 0.0, -1, 0.5, 0, 2, 0.5, 0);
         b.AddCutLine(5, CTLN_KIND_STRIP, "Strip-1", 1.0, 0.5, -1, 0, 0.5, 2, 0);
         b.Install(m_doc);
@@ -172,8 +176,9 @@ TEST_F(CutLineTest, DiagramPointsPensAndNumbers) {
     m_engine.m_arrCutLine.Add(Line(-1, 0.5, 2, 0.5));
     m_engine.MakeCuttingLinePieces();
     m_engine.DrawCuttingLineDiagrams(&m_dc);
-    // Model box 1 x 1: factor = 1 / (5 x 15); in plane across +x the offset runs along -y.
-    const double f = 1.0 / 75.0;
+    // Model box 1 x 2 (the square and the plate over it): factor = 2 / (5 x 15); in plane across
+    // +x the offset runs along -y.
+    const double f = 2.0 / 75.0;
     const C3DPoint x0(1, 0.5, 0), x1(0, 0.5, 0), a(1, 0.5 - 2 * f, 0), b(0, 0.5 - 5 * f, 0);
     EXPECT_TRUE(HasLine(x0, a));
     EXPECT_TRUE(HasLine(x1, b));
@@ -188,6 +193,40 @@ TEST_F(CutLineTest, DiagramPointsPensAndNumbers) {
     EXPECT_GE(thin, 2);
     EXPECT_GE(thick, 2);
     EXPECT_EQ(m_dc.Count("TextOut"), 2u);  // both ends are the line's extremes
+
+    // A second plate over the square, its own values at the shared edge y = 1 (nodes 4 and 3 at
+    // its positions 0 and 1: 0 and 1, where the square has 10 and 3). A cut x = 0.5 writes
+    // there 0.5 for the upper plate and 6.5 for the lower one: a column beside the crossing,
+    // the upper plate's first, one text height apart; (0.5, 0) 0.5 and (0.5, 2) 6.5 alone.
+    m_engine.m_arrElemKey.Add(2);
+    m_engine.m_arrCutLine.RemoveAll();
+    m_engine.m_arrCutLine.Add(Line(0.5, -1, 0.5, 3));
+    m_engine.MakeCuttingLinePieces();
+    CPVXCutLineDetDlg::m_bOnlyMinMax = 0;
+    m_model->m_pDispOpt->m_Number.m_nDecimals = 3;
+    CRecordDC dc3;
+    ASSERT_TRUE(dc3.Create());
+    m_engine.DrawCuttingLineDiagrams(&dc3);
+    // The values come after every line of the three pieces: none runs through a digit written before it.
+    const auto& all = dc3.GetRecords();
+    const auto firstText = std::find_if(all.begin(), all.end(), [](const GdiRecord& r) { return r.op == "TextOut"; });
+    EXPECT_TRUE(std::none_of(firstText, all.end(), [](const GdiRecord& r) { return r.op == "LineTo"; }));
+    const auto texts = dc3.GetRecords("TextOut");
+    ASSERT_EQ(texts.size(), 4u);
+    std::vector<const GdiRecord*> column;
+    for (const GdiRecord* r : texts) {
+        if (r->textAlign == (TA_TOP | TA_LEFT)) column.push_back(r);
+    }
+    ASSERT_EQ(column.size(), 2u);
+    std::sort(column.begin(), column.end(), [](const GdiRecord* a, const GdiRecord* b) { return a->Arg(1) < b->Arg(1); });
+    EXPECT_EQ(column[0]->text, "0.500");
+    EXPECT_EQ(column[1]->text, "6.500");
+    EXPECT_EQ(column[0]->Arg(0), column[1]->Arg(0));
+    CFont font;
+    font.CreateFontIndirect(&column[0]->font);
+    dc3.SelectObject(&font);
+    EXPECT_EQ(column[1]->Arg(1) - column[0]->Arg(1), dc3.GetTextExtent("0").cy);
+    EXPECT_GT(column[0]->Arg(0), Px(C3DPoint(0.5, 1, 0)).x);
 
     // Along the normal: the offsets stand out of the plate's plane, seen end-on from the top.
     CPVXCutLineDetDlg::m_nDirection = 0;
