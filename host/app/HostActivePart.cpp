@@ -48,9 +48,9 @@ std::vector<CHostOption> CHostActivePart::Options() {
     return {
         {"--storey", EHostValue::kText, "N|N-M",
          "makes storey N (or N to M) the active part of the model, as the host application's activation does: the "
-         "other members are drawn in the inactive style, the member force numbers leave them out and a design figure "
-         "takes the active members only; storey 0 is the foundation with its supports (info --verbose lists the "
-         "storeys)"},
+         "other members are drawn in the inactive style and every display numbers the active members only (a slab "
+         "strip: the storey of the slab at its level), and a design figure takes the active members only; storey 0 is "
+         "the foundation with its supports (info --verbose lists the storeys)"},
         {"--member-keys", EHostValue::kText, "K1,K2,...",
          "makes the members of these keys the active part of the model, as --storey does"},
     };
