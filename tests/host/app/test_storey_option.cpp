@@ -372,7 +372,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "emf", 0, "storey 1", false, "", nullptr, false, false, false, false, false, " 0.050 "},
         // A wall's My at its top: 0.4 x 30 x (3 + 6) = 108 kN m on storey 1, 0 on the roof.
         {"mode 8, the storey's walls at their tops", shells + "export --mode 8 --load WX --component MY --option numbers=1 --view iso --storey 1",
-         "emf", 0, "storey 1", false, "--storey 3", nullptr, false, false, false, false, false, " 108.000 "},
+         "emf", 0, "storey 1", false, "--storey 3", nullptr, false, false, false, false, false, "108.000\n"},
         {"the storeys whose shears are numbered", shells + "render --mode 5 --load WX --option numbers=1 --view plan", "bmp", 0,
          "the numbers of 3 storeys over each other"},
         {"an unknown storey is refused with the list", "render --storey 4", "bmp", 2,
