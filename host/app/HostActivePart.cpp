@@ -1,5 +1,6 @@
 #include "host/app/HostActivePart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +48,9 @@ std::vector<CHostOption> CHostActivePart::Options() {
     return {
         {"--storey", EHostValue::kText, "N|N-M",
          "makes storey N (or N to M) the active part of the model, as the host application's activation does: the "
-         "other members are drawn in the inactive style, the member force numbers leave them out and a design figure "
-         "takes the active members only; storey 0 is the foundation with its supports (info --verbose lists the "
-         "storeys)"},
+         "other members are drawn in the inactive style and every display numbers the active members only (a slab "
+         "strip: the storey of the slab at its level), and a design figure takes the active members only; storey 0 is "
+         "the foundation with its supports (info --verbose lists the storeys)"},
         {"--member-keys", EHostValue::kText, "K1,K2,...",
          "makes the members of these keys the active part of the model, as --storey does"},
     };
@@ -71,6 +72,8 @@ int CHostActivePart::Resolve(const CDataBase& db) {
     CStoreyFinder::Find(db, storeys);
     m_levels.clear();
     m_shown.clear();
+    m_storeyMembs.clear();
+    for (const T_STOREY& st : storeys) m_storeyMembs[st.nNo].assign(st.membs.begin(), st.membs.end());
     // Storey 0 holds the supports at the foundation level, a project without foundation members
     // (supports as nodes only) too.
     const bool bSupports = !storeys.empty() && HasFoundationSupport(db, storeys[0].dLevel);
@@ -208,9 +211,22 @@ void CHostActivePart::Apply(const CDataBase& db, I_PVXCtrl& ctrl) const {
     ctrl.ActiveByFlag(nodes, members, nodeFlags, memberFlags);
 }
 
-std::string CHostActivePart::StackedPlanNote(bool bPlan, bool bNumbers) const {
+std::string CHostActivePart::StackedPlanNote(bool bPlan, bool bNumbers, const std::function<bool(UINT)>& numbers) const {
     if (!bPlan || !bNumbers || !ShowsSeveralStoreys()) return "";
-    return "note: this plan view lays the numbers of " + std::to_string(m_shown.size()) +
+    size_t n = m_shown.size();
+    if (numbers) {
+        // A node display numbers the supports of storey 0 with every member's nodes.
+        const bool bNodes = std::all_of(m_storeyMembs.begin(), m_storeyMembs.end(), [&](const auto& s) {
+            return std::all_of(s.second.begin(), s.second.end(), numbers);
+        });
+        n = std::count_if(m_shown.begin(), m_shown.end(), [&](int s) {
+            const auto it = m_storeyMembs.find(s);
+            const bool bMembers = it != m_storeyMembs.end() && std::any_of(it->second.begin(), it->second.end(), numbers);
+            return bMembers || (s == 0 && bNodes);
+        });
+    }
+    if (n < 2) return "";
+    return "note: this plan view lays the numbers of " + std::to_string(n) +
            " storeys over each other; --storey N draws one storey's";
 }
 

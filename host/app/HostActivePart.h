@@ -12,6 +12,7 @@
 //     printf("...%s\n", part.Describe().c_str());           // ", storey 2 at 7.2 m (83 of 245 members)"
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -41,9 +42,11 @@ public:
     // Storey n holds a member shown (every storey holding members when no part is asked for).
     bool ShowsStorey(int n) const { return m_shown.count(n) != 0; }
     bool ShowsSeveralStoreys() const { return m_shown.size() > 1; }
-    // The line a plan view with numbers prints when it shows several storeys (their numbers
-    // stack); "" otherwise.
-    std::string StackedPlanNote(bool bPlan, bool bNumbers) const;
+    // The line a plan view with numbers prints when the storeys whose numbers it writes are
+    // several (their numbers stack); "" otherwise. numbers(key): the result writes numbers on
+    // member key; a storey counts when it holds such a member (storey 0 its supports too, when
+    // the result numbers every member's nodes). Without it every storey shown counts.
+    std::string StackedPlanNote(bool bPlan, bool bNumbers, const std::function<bool(UINT)>& numbers = {}) const;
 
     // The supports (PRTND type 1) of the foundation storey shown that stand below another
     // support at their plan point (a pile's tip under its head): the reaction display numbers
@@ -66,5 +69,6 @@ private:
     std::set<UINT> m_membs;      // members chosen
     std::vector<double> m_levels;  // of every storey, m
     std::set<int> m_shown;       // storeys holding a member shown
+    std::map<int, std::vector<UINT>> m_storeyMembs;  // members of each storey shown
     size_t m_nAll = 0;           // members of the project
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -254,7 +255,12 @@ void CHostResultView::SizeWindow(long w, long h) {
 void CHostResultView::PrintStackedPlanNote(const CHostViewRequest& request, bool bLabels) {
     auto shows = reinterpret_cast<PFN_PVXHOST_SHOWS_STOREY_NUMBERS>(m_loader.GetSymbol(PVXHOST_SHOWS_STOREY_NUMBERS));
     const bool bNumbers = bLabels || (shows && m_pModel && shows(m_pModel));
-    const std::string note = m_part.StackedPlanNote(request.nView == GViewCamera::VIEW_TOP, bNumbers);
+    auto numbersMember = reinterpret_cast<PFN_PVXHOST_NUMBERS_MEMBER>(m_loader.GetSymbol(PVXHOST_NUMBERS_MEMBER));
+    std::function<bool(UINT)> numbers;
+    // A design figure labels what it labels: every storey shown counts.
+    if (numbersMember && m_pModel && !bLabels)
+        numbers = [&](UINT key) { return numbersMember(m_pModel, key) != 0; };
+    const std::string note = m_part.StackedPlanNote(request.nView == GViewCamera::VIEW_TOP, bNumbers, numbers);
     if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 

@@ -708,6 +708,11 @@ int CHostResultChoice::Parse(const std::string& mode, const std::string& load, c
         }
         set(key, value);
     }
+    // Per member the slab displays write the members' design moments, one list for every component.
+    const auto unit = std::find_if(m_settings.begin(), m_settings.end(), [](const auto& kv) { return kv.first == "unit"; });
+    if (!component.empty() && (m.nMode == 16 || m.nMode == 22) && unit != m_settings.end() && unit->second == "0")
+        HostMessage("note: --component has no effect with unit=0: the numbers per member are the slab's design moments "
+                    "(SMNT), whatever the component");
     return 0;
 }
 

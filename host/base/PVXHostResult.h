@@ -22,6 +22,7 @@ class I_PVXModelBase;
 #define PVXHOST_GET_RESULT_EXTREMES "PVXHost_GetResultExtremes"
 #define PVXHOST_FIT_RESULT_TEXTS "PVXHost_FitResultTexts"
 #define PVXHOST_SHOWS_STOREY_NUMBERS "PVXHost_ShowsStoreyNumbers"
+#define PVXHOST_NUMBERS_MEMBER "PVXHost_NumbersMember"
 #define PVXHOST_GET_SHOWN_RESULT "PVXHost_GetShownResult"
 
 enum {
@@ -82,6 +83,11 @@ typedef int (*PFN_PVXHOST_FIT_RESULT_TEXTS)(I_PVXModelBase* pModel, PVXHostTextF
 // storeys' members and nodes; 0 without numbers, without a result, and for the results that live
 // at the foundation only (reactions, settlements, spring pressures).
 typedef int (*PFN_PVXHOST_SHOWS_STOREY_NUMBERS)(I_PVXModelBase* pModel);
+// Non-zero when the shown result writes its numbers on member nKey or on its nodes (a node
+// display: every member; a member display: the members of its kind, a story shear display those
+// with a share), whatever part is active; so a storey whose members get none is not one of those
+// whose numbers a plan stacks.
+typedef int (*PFN_PVXHOST_NUMBERS_MEMBER)(I_PVXModelBase* pModel, unsigned nKey);
 
 // What the view shows, whoever chose it (the host's request, a page's controls, settings a page
 // kept in the project).

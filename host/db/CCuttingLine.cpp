@@ -80,20 +80,20 @@ std::vector<uint32_t> CCuttingLine::StripsNear(double x, double y) {
 }
 
 int CCuttingLine::GetStripDesignForce(T_LINE2D& line, double width, UINT loadKey, CArray<UINT, UINT>&,
-                                      T_STRESS_RESULT& result, int) {
+                                      T_STRESS_RESULT& result, int, const double* pLevel) {
     if (!m_pDB || !(std::fabs(line.p1.x) <= pvxdb::kMaxCoord && std::fabs(line.p1.y) <= pvxdb::kMaxCoord)) return 0;
     const auto& table = m_pDB->Table<DBT_CTLN>();
     // The first strip in table order at these points and width.
     for (uint32_t pos : StripsNear(line.p1.x, line.p1.y)) {
         const T_CTLN_D& s = table.Records()[pos];
         if (!Near(s.x1, line.p1.x) || !Near(s.y1, line.p1.y) || !Near(s.x2, line.p2.x) || !Near(s.y2, line.p2.y) ||
-            !Near(s.width, width))
+            !Near(s.width, width) || (pLevel && !(std::fabs(s.z1 - *pLevel) <= kLevelTol)))
             continue;
         T_CLDF_D f;
         if (!ReadForces(true, table.Keys()[pos], loadKey, f)) return 0;
         T_STRESS_RESULT r;
         r.d[2] = s.width;
-        const double pts[6] = {s.x1, s.y1, 0.0, s.x2, s.y2, 0.0};
+        const double pts[6] = {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2};
         for (int k = 0; k < 6; ++k) r.d[3 + k] = pts[k];
         PutStations(f, r);
         result = r;
@@ -148,10 +148,10 @@ UINT CCuttingLine::FindWallByLine(CDataBase* pDB, const T_LINE2D& wallLine) {
 
 int CCuttingLine::GetWallDesignForce(const T_LINE2D& wallLine, int nEnd, double dCutLength, UINT nLoadKey,
                                      const CArray<UINT, UINT>& slabElemKeys, double* pValues,
-                                     int bSlabLoadKind) const {
+                                     int bSlabLoadKind, UINT nWallKey) const {
     if (!pValues || (nEnd != 0 && nEnd != 1) || !std::isfinite(dCutLength) || dCutLength <= 0.0) return 0;
     if (slabElemKeys.GetSize() == 0) return 0;
-    const UINT nWall = FindWallByLine(m_pDB, wallLine);
+    const UINT nWall = nWallKey ? nWallKey : FindWallByLine(m_pDB, wallLine);
     if (!nWall) return 0;
 
     CPostCtrl post(m_pDB);

@@ -56,8 +56,11 @@ public:
     // when the project holds the strip and its forces for the load; 0, result unchanged,
     // otherwise (a strip drawn after the design, no load selected, a load key of 0). The forces
     // are those of the load selected in the result controller, whose key the caller passes.
+    // With pLevel the strip's first point also lies at that z (within kLevelTol): the strips
+    // of floors laid over each other share their plan points. The result's points carry the
+    // strip's z.
     int GetStripDesignForce(T_LINE2D& line, double width, UINT loadKey, CArray<UINT, UINT>& slabElementKeys,
-                            T_STRESS_RESULT& result, int slabLoadKind);
+                            T_STRESS_RESULT& result, int slabLoadKind, const double* pLevel = nullptr);
     // One result per rib beam with forces for the selected load, in rib-number order (the array
     // is emptied first); with raftRibsOnly only the stiffening ribs of a raft (IsRaftRib).
     // Non-zero when at least one rib has forces.
@@ -68,6 +71,7 @@ public:
     static BOOL IsRaftRib(CDataBase* pDB, const T_RIBB_D& rib);
 
     static constexpr double kMatchTol = 1e-6;  // m
+    static constexpr double kLevelTol = 0.005;  // m: heights this close are one level
 
     static constexpr double kLineTol = 1e-6;  // m
     static constexpr double kRebarFy = 360.0; // design strength of the reinforcement, N/mm²
@@ -77,8 +81,11 @@ public:
     // when bSlabLoadKind is non-zero, else a load combination (an envelope gives each value's
     // larger-magnitude side). Returns 0, values untouched, for a bad end, cut length or load,
     // no slab element under the cut (an empty list), a line that is no wall, or no forces.
+    // nWallKey names the wall where the caller knows it: walls on floors laid over each other
+    // share their plan line, which finds the first of them.
     int GetWallDesignForce(const T_LINE2D& wallLine, int nEnd, double dCutLength, UINT nLoadKey,
-                           const CArray<UINT, UINT>& slabElemKeys, double* pValues, int bSlabLoadKind) const;
+                           const CArray<UINT, UINT>& slabElemKeys, double* pValues, int bSlabLoadKind,
+                           UINT nWallKey = 0) const;
 
     // The wall member (type 202) whose first and last node lie at the line's ends in plan; 0 when
     // none does.

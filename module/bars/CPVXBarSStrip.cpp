@@ -374,7 +374,11 @@ int CPVXBarSStrip::EditStrip() {
         Warn("IDS_TBX_PVX_SLAB_DETAIL_STRIP_NOT_SAVED");
         return 0;
     }
+    // An edited strip keeps its level.
+    const T_STRIP_INFO before = m_arrStrip[n];
     m_arrStrip[n] = slabstrip::MakeStrip(name, width, p1[0], p1[1], p2[0], p2[1]);
+    m_arrStrip[n].z = before.z;
+    m_arrStrip[n].bStored = before.bStored;
     // The entry takes the new name in place and keeps its check.
     const int nCheck = m_List.GetCheck(n);
     m_List.DeleteString(static_cast<UINT>(n));

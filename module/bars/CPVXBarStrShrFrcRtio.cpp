@@ -63,6 +63,9 @@ BOOL CPVXBarStrShrFrcRtio::OnInitDialog() {
         m_bLegend = m_pBarInfo->bLegend;
     }
     if (CForceEngine* e = m_pForceEngine) m_nOutput = e->m_nSSFROutput;
+    // Forces and ratios take the force digits, as the other force pages do (a ratio of 0.052
+    // written with none would read 0).
+    TakeModelDecimals(&I_PVXModel::m_nForceDecimals);
     if (CWnd* p = GetDlgItem(IDC_CONTOUR)) p->EnableWindow(FALSE);
     Exchange(FALSE);
     FillAngleList();
@@ -115,6 +118,7 @@ void CPVXBarStrShrFrcRtio::ApplyOptions() {
         m_pBarInfo->bLegend = m_bLegend;
         m_pBarInfo->bContour = 1;
     }
+    StoreModelDecimals(&I_PVXModel::m_nForceDecimals);
     CForceEngine* e = m_pForceEngine;
     if (!e) return;
     const UINT type = pModel ? pModel->m_nLoadType : 0;

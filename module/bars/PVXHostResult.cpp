@@ -35,6 +35,7 @@
 #include "host/db/CPostCtrl.h"
 #include "host/db/CSelectPostLC.h"
 #include "host/grx/I_PVXCtrl.h"
+#include "module/model/CPVXAttrCtrl.h"
 #include "module/model/I_PVXModel.h"
 #include "module/model/PVXModes.h"
 #include "module/model/T_PVX_DOPT_D.h"
@@ -742,6 +743,31 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_FitResultTexts(I_P
     }
     pFit->bMetafile = bMetafile;
     return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int PVXHost_NumbersMember(I_PVXModelBase* pBase, unsigned nKey) {
+    I_PVXModel* pModel = dynamic_cast<I_PVXModel*>(pBase);
+    T_PMEMB_D memb;
+    if (!pModel || !pModel->m_pAttrCtrl || !pModel->m_pAttrCtrl->GetMemb(nKey, memb)) return 0;
+    CForceEngine* F = pModel->m_pForceEngine;
+    double share = 0.0;
+    switch (pModel->m_nDisplayMode) {
+    case PVXMode::kStoryShearRatio: return F && F->m_mapSSFR.Lookup(nKey, share) ? 1 : 0;
+    case PVXMode::kFrameForceContour:
+    case PVXMode::kFrameForceDiagram:
+        return F && (F->IsFrameForceMember(nKey, memb) || CPVXAttrCtrl::IsTrussElemType(memb.type)) ? 1 : 0;
+    case PVXMode::kWallForceContour:
+    case PVXMode::kWallForceDiagram: return CForceEngine::IsPossibleWForc(memb);
+    case PVXMode::kPlateForce: return F && F->IsPlateForceMember(memb) ? 1 : 0;
+    case PVXMode::kPlateStress: return pModel->m_pStressEngine && pModel->m_pStressEngine->IsPStrsMember(memb.type) ? 1 : 0;
+    case PVXMode::kSlabForce:
+    case PVXMode::kSlabRebar:
+    case PVXMode::kSlabCrack:
+    case PVXMode::kSlabStrip:
+    case PVXMode::kSlabForceBeam: return CPVXAttrCtrl::IsSlabMembType(memb.type);
+    case PVXMode::kSlabWall: return memb.type == 202;
+    default: return 1;  // the node displays number every storey's nodes
+    }
 }
 
 extern "C" __attribute__((visibility("default"))) int PVXHost_ShowsStoreyNumbers(I_PVXModelBase* pBase) {

@@ -111,7 +111,10 @@ std::vector<std::pair<T_STRIP_INFO, UINT>> slabstrip::ReadStrips(CDataBase* pDB)
         T_CTLN_D line;
         line.Initialize();
         if (!table.Get(keys[i], line)) break;
-        strips.push_back({MakeStrip(line.name, line.width, line.x1, line.y1, line.x2, line.y2), keys[i]});
+        T_STRIP_INFO s = MakeStrip(line.name, line.width, line.x1, line.y1, line.x2, line.y2);
+        s.z = line.z1;
+        s.bStored = true;
+        strips.push_back({s, keys[i]});
     }
     return strips;
 }

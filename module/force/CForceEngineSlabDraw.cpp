@@ -381,7 +381,7 @@ void CForceEngine::OutputSForcNumbers(CDC* pDC) {
                 }
             }
         };
-        forcewalk::ForEachShownMember(*pModel, pModel->m_nObjectIDFirst, forcewalk::Escape::kIgnore, numbers);
+        forcewalk::ForEachNumberedMember(*pModel, pModel->m_nObjectIDFirst, numbers);
     }
     label.EndDraw();
     pDC->RestoreDC(nSaved);
@@ -530,7 +530,7 @@ void CForceEngine::OutputSForcNumbersMemb(CDC*) {
         }
         if (m_bSForcNeg) OutputDetailSlabMembSide(edges, elevation, neg, 7, pModel);
     };
-    forcewalk::ForEachShownMember(*pModel, pModel->m_nObjectIDFirst, forcewalk::Escape::kIgnore, numbers);
+    forcewalk::ForEachNumberedMember(*pModel, pModel->m_nObjectIDFirst, numbers);
 }
 
 void CForceEngine::OutputSBForcNumbersMemb(CDC*) {
@@ -574,5 +574,5 @@ void CForceEngine::OutputSBForcNumbersMemb(CDC*) {
         }
         if (m_bSForcNeg) sides(neg, 7);
     };
-    forcewalk::ForEachShownMember(*pModel, pModel->m_nObjectIDFirst, forcewalk::Escape::kIgnore, numbers);
+    forcewalk::ForEachNumberedMember(*pModel, pModel->m_nObjectIDFirst, numbers);
 }

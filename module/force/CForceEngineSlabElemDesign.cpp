@@ -163,7 +163,7 @@ void CForceEngine::OutputSlabElemDesignNumbers(CDC* pDC, int bData, int nUnit) {
                 }
             }
         };
-        forcewalk::ForEachShownMember(*pModel, pModel->m_nObjectIDFirst, forcewalk::Escape::kIgnore, numbers);
+        forcewalk::ForEachNumberedMember(*pModel, pModel->m_nObjectIDFirst, numbers);
     }
     label.EndDraw();
     pDC->RestoreDC(nSaved);

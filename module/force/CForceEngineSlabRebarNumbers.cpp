@@ -160,5 +160,5 @@ void CForceEngine::OutputSRbarNumbersMemb(CDC*) {
         }
         if (m_bSRbarTop) writeEdges(arrA, 7);
     };
-    forcewalk::ForEachShownMember(*pModel, pModel->m_nObjectIDFirst, forcewalk::Escape::kIgnore, numbers);
+    forcewalk::ForEachNumberedMember(*pModel, pModel->m_nObjectIDFirst, numbers);
 }

@@ -110,7 +110,8 @@ int CForceEngine::MakeSWallDataList() {
             continue;
         const T_LINE2D line(T_POINT2D(first.x, first.y), T_POINT2D(last.x, last.y));
         double values[3] = {0.0, 0.0, 0.0};
-        if (cutting.GetWallDesignForce(line, rec.nEnd, dCut, pModel->m_nLoadKey, slabKeys, values, bSlabLoadKind)) {
+        if (cutting.GetWallDesignForce(line, rec.nEnd, dCut, pModel->m_nLoadKey, slabKeys, values, bSlabLoadKind,
+                                       rec.nWallKey)) {
             rec.dMoment = values[0];
             rec.dShear = values[1];
             rec.dRebar = values[2];
@@ -210,9 +211,10 @@ void CForceEngine::OutputSWallNumbers(CDC*) {
     if (!m_bSWallBuilt || !pModel || !pModel->m_pDrawFuncArray) return;
     for (INT_PTR i = 0; i < m_arrSWall.GetSize(); ++i) {
         const T_PVX_SWALL_D& rec = m_arrSWall[i];
-        // A wall end without design values gets no number rather than a false zero.
+        // A wall end without design values gets no number rather than a false zero; a wall of a
+        // part not shown (--storey, member keys) none either.
         double dValue;
-        if (!SWallValue(rec, m_nSWallComp, dValue)) continue;
+        if (!pModel->IsNumberedMemb(rec.nWallKey) || !SWallValue(rec, m_nSWallComp, dValue)) continue;
         // At the end node (the middle of the cut), written along the wall.
         const double anchor[3] = {0.5 * (rec.dCut1[0] + rec.dCut2[0]), 0.5 * (rec.dCut1[1] + rec.dCut2[1]),
                                   0.5 * (rec.dCut1[2] + rec.dCut2[2])};

@@ -4,8 +4,10 @@
 // The host gives a line's bending moment and shear force at five stations, 0, 1/4, 1/2, 3/4 and
 // 1 of its length; a record keeps them at the nine stations k/8 of the beam layout, the odd
 // eighths the mean of their neighbours.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "host/base/CMsgOutWnd.h"
 #include "host/db/CCuttingLine.h"
@@ -47,6 +49,36 @@ void AddLine(CForceEngine& e, const T_STRESS_RESULT& r, T_PVX_CLFC_D& rec) {
     e.m_bCLForcData = 1;
 }
 
+// The levels (z of the first outline node) of the slab members, and of those the view numbers.
+struct SlabLevels {
+    std::vector<double> all, numbered;
+};
+
+SlabLevels ReadSlabLevels(I_PVXModel& m) {
+    SlabLevels levels;
+    const CArray<UINT, UINT>& keys = m.m_arrAllMembKey;
+    for (INT_PTR i = 0; m.IsPartShown() && i < keys.GetSize(); ++i) {
+        T_PMEMB_D memb;
+        T_PNODE_D node;
+        if (!m.m_pAttrCtrl->GetMemb(keys[i], memb) || !CPVXAttrCtrl::IsSlabMembType(memb.type) ||
+            memb.aNode.GetSize() == 0 || !m.m_pAttrCtrl->GetNode(memb.aNode[0], node))
+            continue;
+        levels.all.push_back(node.z);
+        if (m.IsNumberedMemb(keys[i])) levels.numbered.push_back(node.z);
+    }
+    return levels;
+}
+
+// A strip belongs to the storey of the slab at its level: with a part shown (--storey, member
+// keys) the strips of the other storeys are left out. A strip at no slab's level belongs to every
+// storey.
+bool StripShown(const I_PVXModel& m, const SlabLevels& levels, double z) {
+    auto at = [z](const std::vector<double>& v) {
+        return std::any_of(v.begin(), v.end(), [z](double l) { return std::fabs(l - z) <= CCuttingLine::kLevelTol; });
+    };
+    return !m.IsPartShown() || !at(levels.all) || at(levels.numbered);
+}
+
 }  // namespace
 
 int CForceEngine::MakeSStripDataList() {
@@ -70,11 +102,13 @@ int CForceEngine::MakeSStripDataList() {
     const int slabLoadKind = CPVXAttrCtrl::IsSlabForceLoadType(static_cast<int>(pModel->m_nLoadType)) ? 1 : 0;
     m_arrCLForc.RemoveAll();
     CCuttingLine host;
+    const SlabLevels levels = ReadSlabLevels(*pModel);
     for (INT_PTR i = 0; i < m_arrStripInfo.GetSize(); ++i) {
         const T_STRIP_INFO& s = m_arrStripInfo[i];
         T_LINE2D line(T_POINT2D(s.x1, s.y1), T_POINT2D(s.x2, s.y2));
         T_STRESS_RESULT r;
-        if (!host.GetStripDesignForce(line, s.dWidth, pModel->m_nLoadKey, slabElems, r, slabLoadKind)) {
+        if (!host.GetStripDesignForce(line, s.dWidth, pModel->m_nLoadKey, slabElems, r, slabLoadKind,
+                                      s.bStored ? &s.z : nullptr)) {
             // A strip the host has no forces for is left out: a zero diagram would pass for a
             // result.
             CString msg;
@@ -82,13 +116,16 @@ int CForceEngine::MakeSStripDataList() {
             GMsgOutNF(msg);
             continue;
         }
+        if (!StripShown(*pModel, levels, r.d[5])) continue;
         T_PVX_CLFC_D rec;
         rec.strName = s.strName;
         rec.dWidth = s.dWidth;
         rec.dX1 = s.x1;
         rec.dY1 = s.y1;
+        rec.dZ1 = r.d[5];
         rec.dX2 = s.x2;
         rec.dY2 = s.y2;
+        rec.dZ2 = r.d[8];
         AddLine(*this, r, rec);
     }
     return 1;

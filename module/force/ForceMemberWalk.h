@@ -42,4 +42,13 @@ bool ForEachShownMember(I_PVXModel& model, int nType, Escape esc, Visit&& visit)
     return true;
 }
 
+// The walk of the number passes: the members the view numbers only (with --storey or member keys
+// the others are drawn inactive, without numbers).
+template <class Visit>
+void ForEachNumberedMember(I_PVXModel& model, int nType, Visit&& visit) {
+    ForEachShownMember(model, nType, Escape::kIgnore, [&](UINT nKey, T_PMEMB_D& memb) {
+        if (model.IsNumberedMemb(nKey)) visit(nKey, memb);
+    });
+}
+
 }  // namespace forcewalk

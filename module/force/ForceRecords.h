@@ -94,6 +94,8 @@ struct T_STRIP_INFO {
     double dWidth = 0.0;
     double x1 = 0.0, y1 = 0.0;    // first point in plan
     double x2 = 0.0, y2 = 0.0;    // second point in plan
+    double z = 0.0;               // level of a stored strip (CTLN z1), m; 0 for one drawn on the page
+    bool bStored = false;         // read from the project: its forces are looked up at its level
 };
 
 // Output record of one beam diagram: its label points, the forces it was built from and its two

@@ -196,6 +196,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
     const std::string raft = "--db '" + out + "_raft.pvxdb' ";
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/beam_slab_raft.py' '" + out +
                            "_raft.pvxdb' >/dev/null").c_str()), 0);
+    const std::string shells = "--db '" + out + "_shells.pvxdb' ";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + hostrun::kSource + "/docs/examples/shell_storeys.py' '" + out +
+                           "_shells.pvxdb' >/dev/null").c_str()), 0);
     struct Row {
         const char* label;
         std::string args;  // without --out
@@ -210,6 +213,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
         bool bOffMarks = false;  // no number stands on a support marker
         bool bLinesClear = false;  // no leader through a text, no text on a column's square, no sign on a line
         bool bHalos = false;       // every number of the drawing stands on its halo
+        const char* holds = nullptr;  // a text the metafile must hold
     } rows[] = {
         {"numbers in iso on their halos", "export --mode 22 --load DL --option numbers=1", "emf", 0, "values written",
          false, "", nullptr, false, false, false, false, true},
@@ -352,6 +356,25 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
          "the numbers of 4 storeys over each other; --storey N", false},
         {"show says so too", "show 7301 --load DL --set values=1 --view plan", "emf", 0,
          "the numbers of 4 storeys over each other; --storey N", false},
+        // Three floors of shells (docs/examples/shell_storeys.py), the roof loaded with 3/4 of a
+        // floor's q = 8 kPa: its slab's SMNT centre 6 x 6^2 / 8 = 27 kN m/m (floors 36), its strip's
+        // middle 2 x 6 x 3 x 3 / 2 = 54 kN m (floors 72), its wall's m -6 x (1 + 3) = -24 (storey 1
+        // -16); storey 0 holds supports only, no story shear: 3 storeys' shears stack in plan.
+        {"mode 16 per member, the roof's slab only", shells + "export --mode 16 --load DL --option unit=0 --option numbers=1 --view plan --storey 3",
+         "emf", 0, "max 27", false, "", " 36.000 "},
+        {"mode 22 per member, the roof's slab only", shells + "export --mode 22 --load DL --view plan --storey 3", "emf", 0,
+         "storey 3", false, "", " 36.000 "},
+        {"mode 20, the roof's wall and its own row", shells + "export --mode 20 --load DL --view plan --storey 3", "emf", 0,
+         "storey 3", false, "", " -16.000 ", false, false, false, false, false, " -24.000 "},
+        {"strips, the roof's and their own rows", shells + "show 7402 --load DL --set values=1 --view plan --storey 3", "emf",
+         0, "storey 3", false, "", " 72.000 ", false, false, false, false, false, " 54.000 "},
+        {"story shear ratios with their digits", shells + "show 7501 --load WX --set values=1 --set output=1 --view plan --storey 1",
+         "emf", 0, "storey 1", false, "", nullptr, false, false, false, false, false, " 0.050 "},
+        // A wall's My at its top: 0.4 x 30 x (3 + 6) = 108 kN m on storey 1, 0 on the roof.
+        {"mode 8, the storey's walls at their tops", shells + "export --mode 8 --load WX --component MY --option numbers=1 --view iso --storey 1",
+         "emf", 0, "storey 1", false, "--storey 3", nullptr, false, false, false, false, false, "108.000\n"},
+        {"the storeys whose shears are numbered", shells + "render --mode 5 --load WX --option numbers=1 --view plan", "bmp", 0,
+         "the numbers of 3 storeys over each other"},
         {"an unknown storey is refused with the list", "render --storey 4", "bmp", 2,
          "no storey 4; its storeys: 0 (foundation), 1 at 3.6 m, 2 at 7.2 m, 3 at 10.8 m", false},
         {"a range backwards", "design 21 --storey 3-1", "emf", 2, "N not above M", false},
@@ -399,6 +422,9 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
             if (r.lacks) {
                 EXPECT_EQ(mine.find(r.lacks), std::string::npos) << mine;
             }
+            if (r.holds) {
+                EXPECT_NE(mine.find(r.holds), std::string::npos) << mine;
+            }
             if (r.bHalos) {
                 EXPECT_EQ(NumbersWithoutHalo(file), 0);
             }
@@ -435,6 +461,7 @@ TEST(StoreyOption, AcrossTheDrawingCommands) {
     std::remove((out + "_walls.pvxdb").c_str());
     std::remove((out + "_frame.pvxdb").c_str());
     std::remove((out + "_raft.pvxdb").c_str());
+    std::remove((out + "_shells.pvxdb").c_str());
 }
 
 }  // namespace
