@@ -380,7 +380,17 @@ public:
     int GetTextPoint(T_PMEMB_D& memb, C3DPoint& mid, CPoint& midWin, CArray<CPoint, CPoint&>& winPts,
                      CArray<C3DPoint, C3DPoint&>& pts);
     void DrawTForcContour(CDC* pDC);
+    // Truss numbers: each value moves along its bar only while it stands over it (beside it,
+    // where it must move further), and an end value stands as far inside its end as the bars
+    // meeting it there need (TrussEndInset).
     void OutputTForcNumbers(CDC* pDC);
+    // Text heights an end value stands inside the end `end` of the bar to `far` (window points),
+    // so that its text and those of the other bars with an end at that point (bars: their window
+    // ends) stand apart: a text beside a bar is a strip a height wide, and two such strips on
+    // the inside of an angle b part from cot(b / 2) heights along each bar (1 at a right angle, 3.3
+    // between a chord and a diagonal of 2 in 3); kEndInset at the least, kMaxJointInset at most.
+    static double TrussEndInset(CPoint end, CPoint far, const std::vector<std::pair<CPoint, CPoint>>& bars);
+    static constexpr double kMaxJointInset = 6.0;
     void DrawTrussSfdBmd(CDC* pDC);
     void DrawWForcContour(CDC* pDC);
     void DrawWallSfdBmd(CDC* pDC);

@@ -5,7 +5,11 @@
 // where the force passes through zero, filled in the legend's colours like the beam diagrams.
 // Trusses are drawn on the undeformed shape only. The numbers are the end values and their mean
 // (or the end value of larger magnitude), written along the member.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "host/grx/I_PVXCtrl.h"
 #include "module/engines/OptionScope.h"
@@ -101,6 +105,24 @@ void CForceEngine::TSfdBmdMakePolygon(T_MBBR_D& rec, double axes[3][3], C3DPoint
 
 // ---- numbers -----------------------------------------------------------------------------------
 
+double CForceEngine::TrussEndInset(CPoint end, CPoint far, const std::vector<std::pair<CPoint, CPoint>>& bars) {
+    const double ux = far.x - end.x, uy = far.y - end.y, lu = std::hypot(ux, uy);
+    double inset = CPVXLabelSpacer::kEndInset;
+    if (!(lu > 0.0)) return inset;
+    const auto at = [&end](CPoint p) { return std::abs(p.x - end.x) <= 1 && std::abs(p.y - end.y) <= 1; };
+    for (const auto& [a, b] : bars) {
+        if (at(a) == at(b)) continue;  // not at this end, or seen end-on
+        const CPoint o = at(a) ? b : a;
+        const double vx = o.x - end.x, vy = o.y - end.y, lv = std::hypot(vx, vy);
+        const double cosB = (ux * vx + uy * vy) / (lu * lv);
+        if (cosB >= 1.0 - 1e-9) continue;  // the bar itself, or one along it
+        // cot(b / 2) = sin b / (1 - cos b) = (1 + cos b) / sin b.
+        const double sinB = std::sqrt(std::max(0.0, 1.0 - cosB * cosB));
+        inset = std::max(inset, std::min(kMaxJointInset, (1.0 + cosB) / std::max(sinB, 1e-9)));
+    }
+    return inset;
+}
+
 void CForceEngine::OutputTForcNumbers(CDC* pDC) {
     I_PVXModel* pModel = GetModel();
     if (!m_bTForcData || !pDC || !pModel || !pModel->m_pDispOpt || !pModel->m_pAttrCtrl) return;
@@ -108,24 +130,38 @@ void CForceEngine::OutputTForcNumbers(CDC* pDC) {
     const int nSaved = pDC->SaveDC();
     CPVXBeamLabel label(pDC);
     label.SetLabelOption(&num);
+    // The bars numbered, with their anchors (i end, middle, j end) and their window ends.
+    struct Bar {
+        T_MBBR_D rec;
+        C3DPoint at[3];
+        CPoint win[2];
+    };
+    std::vector<Bar> bars;
+    std::vector<std::pair<CPoint, CPoint>> ends;
     const CArray<UINT, UINT>& keys = pModel->m_arrAllMembKey;
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
         const UINT key = keys[i];
         T_PMEMB_D memb;
-        T_MBBR_D rec;
+        Bar bar;
         // Numbers go with the diagrams, which inactive members do not get.
         if (!m_bShowTruss || !pModel->IsActiveElem(key) || !pModel->m_pAttrCtrl->GetMemb(key, memb) ||
-            !CPVXAttrCtrl::IsTrussElemType(memb.type) || !m_mapTForc.Lookup(key, rec))
+            !CPVXAttrCtrl::IsTrussElemType(memb.type) || !m_mapTForc.Lookup(key, bar.rec))
             continue;
         CArray<double, double> poses;
         pModel->RE_GetMembNodePosesFrame(pModel->m_nObjectIDFirst + (m_bDeformed ? 1 : 0), key, poses);
         const INT_PTR n = poses.GetSize() / 3;
         if (n < 2) continue;
-        // Anchors: i end, middle, j end.
-        C3DPoint at[3];
-        at[0] = C3DPoint(poses[0], poses[1], poses[2]);
-        at[2] = C3DPoint(poses[3 * (n - 1)], poses[3 * (n - 1) + 1], poses[3 * (n - 1) + 2]);
-        at[1] = (at[0] + at[2]) * 0.5;
+        bar.at[0] = C3DPoint(poses[0], poses[1], poses[2]);
+        bar.at[2] = C3DPoint(poses[3 * (n - 1)], poses[3 * (n - 1) + 1], poses[3 * (n - 1) + 2]);
+        bar.at[1] = (bar.at[0] + bar.at[2]) * 0.5;
+        bar.win[0] = pModel->Get3DPtTo2DPt(&bar.at[0]);
+        bar.win[1] = pModel->Get3DPtTo2DPt(&bar.at[2]);
+        bars.push_back(bar);
+        ends.emplace_back(bar.win[0], bar.win[1]);
+    }
+    for (Bar& bar : bars) {
+        C3DPoint* at = bar.at;
+        const T_MBBR_D& rec = bar.rec;
         int nSlope = 0, nDir = 0;
         if (!GetSlopeEx(nSlope, at[0], at[2], nDir)) continue;
 
@@ -152,14 +188,18 @@ void CForceEngine::OutputTForcNumbers(CDC* pDC) {
             continue;
         }
         label.BeginDraw(&nSlope);
+        // Its values stay over the bar: one moved past an end would read as the next bar's.
+        const CPVXLabelSpacer::AlongSegment along(bar.win[0], bar.win[1]);
         auto write = [&](int nAnchor, int nLabelPos, double v) {
             const CPoint pt = pModel->Get3DPtTo2DPt(&at[nAnchor]);
             if (pt.x < 0 || pt.y < 0) return;
             int nAlign = label.GetTextAlign(nLabelPos, nDir);
-            // An end value stands a little inside its end, as a frame member's: the bars meeting
-            // at a joint keep their values apart.
-            const CPoint at = CPVXLabelSpacer::AwayFromAnchor(pDC, pt, static_cast<UINT>(nAlign), CPVXLabelSpacer::kEndInset, 0.0);
-            label.OutputNumber(at.x, at.y, v, &nAlign);
+            // An end value stands inside its end, clear of the values of the bars meeting there.
+            const double inset = nAnchor == 0   ? TrussEndInset(bar.win[0], bar.win[1], ends)
+                                 : nAnchor == 2 ? TrussEndInset(bar.win[1], bar.win[0], ends)
+                                                : 0.0;
+            const CPoint p = CPVXLabelSpacer::AwayFromAnchor(pDC, pt, static_cast<UINT>(nAlign), inset, 0.0);
+            label.OutputNumber(p.x, p.y, v, &nAlign);
         };
         if (m_bNumAtMax) {
             write(1, kLabelMiddle, vMid);

@@ -241,6 +241,17 @@ TextFrame FrameOf(CDC* pDC, const CString& text, UINT align) {
 
 }  // namespace
 
+CPVXLabelSpacer::AlongSegment::AlongSegment(CPoint a, CPoint b) {
+    if (!s_pCurrent) return;
+    s_pCurrent->m_bAlong = true;
+    s_pCurrent->m_alongA = a;
+    s_pCurrent->m_alongB = b;
+}
+
+CPVXLabelSpacer::AlongSegment::~AlongSegment() {
+    if (s_pCurrent) s_pCurrent->m_bAlong = false;
+}
+
 CPoint CPVXLabelSpacer::AwayFromAnchor(CDC* pDC, CPoint pt, UINT nAlign, double dAlong, double dAcross) {
     if (!pDC) return pt;
     const TextFrame f = FrameOf(pDC, CString(), nAlign);
@@ -306,6 +317,15 @@ BOOL CPVXLabelSpacer::Write(CDC* pDC, int x, int y, const CString& text, const C
     // only keeps off the others is taken: touching reads better than lying over each other.
     // Places clear of the lines come first, sought two heights further along; where there is
     // none, the lines are let be.
+    // The moves along the line that keep the box over the segment (or covering it, where it is
+    // the longer), the drawer's place always among them.
+    double alongLo = -1e300, alongHi = 1e300;
+    if (m_bAlong) {
+        const double ua = (m_alongA.x - x) * c - (m_alongA.y - y) * s, ub = (m_alongB.x - x) * c - (m_alongB.y - y) * s;
+        const double first = std::min(ua, ub) - f.ox, last = std::max(ua, ub) - (f.ox + w);
+        alongLo = std::min({first, last, 0.0});
+        alongHi = std::max({first, last, 0.0});
+    }
     int dx = 0, dy = 0;
     auto find = [&](double g, bool bLines) {
         if (clear(x, y, g, bLines)) return true;
@@ -313,6 +333,7 @@ BOOL CPVXLabelSpacer::Write(CDC* pDC, int x, int y, const CString& text, const C
             for (int side = across ? -1 : 1; side <= 1; side += 2)
                 for (int k = across ? 0 : 1; k <= 2 * (kMaxSteps + (bLines ? 2 : 0)); ++k) {
                     const double d = ((k + 1) / 2) * h * (k % 2 ? 1.0 : -1.0), e = side * across * (h + g);
+                    if (d < alongLo || d > alongHi) continue;
                     // Along the text (c, -s); across it, toward its top, (-s, -c).
                     const int tx = static_cast<int>(std::lround(d * c - e * s));
                     const int ty = static_cast<int>(std::lround(-d * s - e * c));

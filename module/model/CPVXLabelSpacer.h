@@ -74,6 +74,17 @@ public:
     static void AddLine(CPoint a, CPoint b, bool bLeader);
     // A symbol's box (a column's square) that texts keep off. Nothing without a spacer in use.
     static void KeepOff(const RECT& r);
+    // While it lives, the labels written keep their boxes, as they move along their line, over
+    // the segment a-b (their member on the screen): a value moved past its member's end reads as
+    // the next member's. Where the box is longer than the segment it keeps covering it. A label
+    // with no such place along moves across, beside the segment. Nothing without a spacer in use.
+    class AlongSegment {
+    public:
+        AlongSegment(CPoint a, CPoint b);
+        ~AlongSegment();
+        AlongSegment(const AlongSegment&) = delete;
+        AlongSegment& operator=(const AlongSegment&) = delete;
+    };
     // A spacer is in use: the drawing's lines are worth gathering.
     static bool InUse() { return s_pCurrent != nullptr; }
     // The reference point of a text written with nAlign in the DC's font, moved away from its
@@ -108,6 +119,8 @@ private:
     bool RunsIntoRow(const Box& b, double g) const;
     void Add(const Box& b);
 
+    bool m_bAlong = false;     // an AlongSegment lives
+    CPoint m_alongA, m_alongB;  // its segment
     std::vector<Box> m_boxes;
     std::map<std::pair<int, int>, std::vector<size_t>> m_cells;  // boxes by the cells they meet
     std::vector<Line> m_lines;

@@ -54,6 +54,9 @@ constexpr double kCrossShare = 0.5;    // of the smaller height's square two cro
 constexpr double kOverlapShare = 0.25;
 // Of the smaller height across their line, the share two texts must have in common to stand on it.
 constexpr double kOneLineShare = 0.5;
+// Texts this many times taller or longer than the median are sought apart: the others' search
+// for neighbours keeps to their own size.
+constexpr double kLargeText = 4.0;
 
 // The scale that parts them.
 constexpr double kHalfScale = 0.5;     // the second look at the texts, to see them move
@@ -216,6 +219,8 @@ struct CrowdBox {
     TurnedText turned;
     int level = 0;              // of the texts reading in one direction
     bool number = false;        // holds a digit: a number a symbol may hide
+    bool bEnvelope = false;     // the turned text is its envelope l, t, r, b (level or upright)
+    double levelled[4]{};       // its box turned by its level's turn (LevelledBox)
 };
 
 // The texts (without those of blanks alone) and marker shapes one paint recorded.
@@ -294,21 +299,34 @@ double GrowthToPart(double d, double v, double need) {
 // Boxes over each other: sharing more than kOverlapShare of the smaller one, or, for texts
 // crossing each other, more than kCrossShare of the smaller height's square (they hide each
 // other's glyphs there, however long they are).
-bool BoxesOverlap(const TurnedText& ta, const TurnedText& tb) {
+// enveloped: the area the two boxes' envelopes share, never less than what the boxes share; where
+// both boxes are their envelopes (level or upright texts), what they share.
+bool BoxesOverlap(const TurnedText& ta, const TurnedText& tb, double enveloped, bool bothLevel) {
     const double h = std::min(ta.h, tb.h);
-    const double shared = SharedArea(Corners(ta), Corners(tb));
     const double turn = std::fabs(ta.deg - tb.deg);
-    const bool crossing = std::min(turn, 180.0 - turn) > kCrossTurn && shared > kCrossShare * h * h;
-    return crossing || shared > kOverlapShare * std::min(ta.len * ta.h, tb.len * tb.h);
+    const bool bCrossing = std::min(turn, 180.0 - turn) > kCrossTurn;
+    const double least = std::min(kOverlapShare * std::min(ta.len * ta.h, tb.len * tb.h),
+                                  bCrossing ? kCrossShare * h * h : kFar);
+    // Most neighbours of a dense sheet share too little even of their envelopes: no clipping.
+    if (!(enveloped > least)) return false;
+    const double shared = bothLevel ? enveloped : SharedArea(Corners(ta), Corners(tb));
+    return shared > least;
+}
+
+// The text's box is its envelope: every edge level or upright.
+bool IsEnvelope(const TurnedText& t) {
+    for (int k = 0; k < 4; ++k) {
+        const int n = (k + 1) % 4;
+        if (t.px[k] != t.px[n] && t.py[k] != t.py[n]) return false;
+    }
+    return true;
 }
 
 // Texts running together: reading in one direction, on one line of it (sharing more than
 // kOneLineShare of the smaller height across it) and less than kApartGap heights apart along it.
-bool RunTogetherOnLine(const CrowdBox& a, const CrowdBox& b, const std::vector<double>& levels) {
+bool RunTogetherOnLine(const CrowdBox& a, const CrowdBox& b) {
     if (a.level != b.level) return false;
-    double p[4], q[4];
-    const double deg = levels[static_cast<size_t>(a.level)];
-    LevelledBox(deg, a.turned, p), LevelledBox(deg, b.turned, q);
+    const double *p = a.levelled, *q = b.levelled;
     const double least = std::min(p[3] - p[1], q[3] - q[1]);
     return std::min(p[3], q[3]) - std::max(p[1], q[1]) > kOneLineShare * least &&
            std::max(q[0] - p[2], p[0] - q[2]) < kApartGap * least;
@@ -335,24 +353,64 @@ double ScaleThatParts(const CrowdBox& a, const CrowdBox& b) {
     return factor;
 }
 
+// The factors of the crowded pairs as they are found, none listed: their count, those no picture
+// up to kMaxGrowth sets apart, and of the others only the largest few the picture's growth is
+// chosen from (a dense sheet has millions of pairs and one crowded pair per 50 texts may stay).
+class PairFactors {
+public:
+    explicit PairFactors(size_t nTexts) : m_allowed(nTexts / kTextsPerAllowedPair) {}
+    void Add(double f) {
+        ++m_count;
+        if (f >= kMaxGrowth) {
+            ++m_never;
+            return;
+        }
+        if (m_largest.size() <= m_allowed) {
+            m_largest.push_back(f);
+            std::push_heap(m_largest.begin(), m_largest.end(), std::greater<double>());
+        } else if (f > m_largest.front()) {
+            std::pop_heap(m_largest.begin(), m_largest.end(), std::greater<double>());
+            m_largest.back() = f;
+            std::push_heap(m_largest.begin(), m_largest.end(), std::greater<double>());
+        }
+    }
+    // The pairs told apart; of the others one pair per kTextsPerAllowedPair texts may stay, and
+    // the picture grows by the factor of the next pair.
+    void Report(ViewTextCrowding& out) const {
+        out.nCrowded = static_cast<int>(m_count);
+        out.nNever = static_cast<int>(m_never);
+        if (m_largest.size() > m_allowed) out.dScale = std::max(1.0, m_largest.front() * kGrowthSlack);
+    }
+
+private:
+    size_t m_allowed;
+    size_t m_count = 0, m_never = 0;
+    std::vector<double> m_largest;  // a heap of at most m_allowed + 1, its least in front
+};
+
 // The rows texts are sought in: of the tallest box's height, by the box's middle.
 struct TextRows {
     double tallest;
     long long operator()(const CrowdBox& x) const { return static_cast<long long>(std::floor(0.5 * (x.t + x.b) / tallest)); }
 };
 
+// Adds the factor of a and b when they stand over each other or run together on a line. slack:
+// how much taller a text may stand levelled.
+void TryPair(const CrowdBox& a, const CrowdBox& b, double slack, PairFactors& factors) {
+    const double reach = kApartGap * (std::max(a.turned.h, b.turned.h) + slack);
+    if (std::max(a.l, b.l) >= std::min(a.r, b.r) + reach || std::max(a.t, b.t) >= std::min(a.b, b.b) + reach) return;
+    const double enveloped = std::max(0.0, std::min(a.r, b.r) - std::max(a.l, b.l)) *
+                             std::max(0.0, std::min(a.b, b.b) - std::max(a.t, b.t));
+    if (!RunTogetherOnLine(a, b) && !BoxesOverlap(a.turned, b.turned, enveloped, a.bEnvelope && b.bEnvelope)) return;
+    factors.Add(ScaleThatParts(a, b));
+}
+
 // The factor of every pair of texts over each other or run together on a line. Two texts crowd
 // only where their boxes share some height: texts are taken by rows (sorted so, along a row by
 // left edge), each against its own row and the next two, so a dense picture costs its neighbours
-// and not every pair of its texts. slack: how much taller a text may stand levelled.
+// and not every pair of its texts.
 void CrowdedPairs(const std::vector<CrowdBox>& texts, const TextRows& row, double widest, double slack,
-                  const std::vector<double>& levels, std::vector<double>& factors) {
-    const auto pair = [&](const CrowdBox& a, const CrowdBox& b) {
-        const double reach = kApartGap * (std::max(a.turned.h, b.turned.h) + slack);
-        if (std::max(a.l, b.l) >= std::min(a.r, b.r) + reach || std::max(a.t, b.t) >= std::min(a.b, b.b) + reach) return;
-        if (!BoxesOverlap(a.turned, b.turned) && !RunTogetherOnLine(a, b, levels)) return;
-        factors.push_back(ScaleThatParts(a, b));
-    };
+                  PairFactors& factors) {
     const double reach = kApartGap * (row.tallest + slack);
     // Centres of texts within reach stand at most 1.5 tallest heights apart: two rows on.
     for (size_t i = 0, end = 0; i < texts.size(); i = end) {
@@ -365,14 +423,30 @@ void CrowdedPairs(const std::vector<CrowdBox>& texts, const TextRows& row, doubl
         }
         for (size_t a = i; a < end; ++a) {
             const CrowdBox& x = texts[a];
-            for (size_t b = a + 1; b < end && texts[b].l <= x.r + reach; ++b) pair(x, texts[b]);
+            for (size_t b = a + 1; b < end && texts[b].l <= x.r + reach; ++b) TryPair(x, texts[b], slack, factors);
             for (int k = 0; k < 2; ++k) {
                 const auto from = std::lower_bound(texts.begin() + next[k], texts.begin() + nextEnd[k],
                                                    x.l - widest - reach, [](const CrowdBox& y, double l) { return y.l < l; });
-                for (auto b = from; b != texts.begin() + nextEnd[k] && b->l <= x.r + reach; ++b) pair(x, *b);
+                for (auto b = from; b != texts.begin() + nextEnd[k] && b->l <= x.r + reach; ++b) TryPair(x, *b, slack, factors);
             }
         }
     }
+}
+
+// Takes out of texts those far larger than the median text (a title, a long note): the rows and
+// the reach along them would grow with them for every text of a dense sheet.
+std::vector<CrowdBox> TakeLargeTexts(std::vector<CrowdBox>& texts) {
+    if (texts.size() < 3) return {};
+    std::vector<double> hs, ws;
+    for (const CrowdBox& x : texts) hs.push_back(x.b - x.t), ws.push_back(x.r - x.l);
+    std::nth_element(hs.begin(), hs.begin() + hs.size() / 2, hs.end());
+    std::nth_element(ws.begin(), ws.begin() + ws.size() / 2, ws.end());
+    const double h = kLargeText * hs[hs.size() / 2], w = kLargeText * ws[ws.size() / 2];
+    const auto small = std::stable_partition(texts.begin(), texts.end(),
+                                             [h, w](const CrowdBox& x) { return x.b - x.t <= h && x.r - x.l <= w; });
+    std::vector<CrowdBox> large(small, texts.end());
+    texts.erase(small, texts.end());
+    return large;
 }
 
 struct Bounds {
@@ -390,7 +464,7 @@ Bounds BoundsOf(const Polygon2& p) {
 // Each such number adds the factor of the marker that holds it longest: the markers grow with
 // the scale, their centres' moves from the second look, as the texts' are. Returns their count.
 int NumbersOnMarkers(const std::vector<CrowdBox>& texts, const std::vector<Polygon2> (&symbols)[2], double largest,
-                     double tallest, std::vector<double>& factors) {
+                     double tallest, PairFactors& factors) {
     int count = 0;
     std::unordered_map<long long, std::vector<size_t>> cells;
     const double cell = std::max(kLeastMarkerCell, tallest);
@@ -436,22 +510,9 @@ int NumbersOnMarkers(const std::vector<CrowdBox>& texts, const std::vector<Polyg
                                                GrowthToPart(dy, vy - x.vy, 0.5 * (x.b - x.t + q.b - q.t))));
         }
         if (!under.empty() && kMarkerCoverParts * CoveredArea(box, under) > x.turned.len * x.turned.h)
-            ++count, factors.push_back(factor);
+            ++count, factors.Add(factor);
     }
     return count;
-}
-
-// Of the pairs' factors: those no picture up to kMaxGrowth sets apart are told apart; of the
-// others one pair per kTextsPerAllowedPair texts may stay, and the picture grows by the factor of
-// the next pair.
-void PartingScale(std::vector<double>& factors, size_t nTexts, ViewTextCrowding& out) {
-    out.nCrowded = static_cast<int>(factors.size());
-    std::sort(factors.begin(), factors.end(), std::greater<double>());
-    const size_t never = std::upper_bound(factors.begin(), factors.end(), kMaxGrowth, std::greater<double>()) -
-                         factors.begin();
-    out.nNever = static_cast<int>(never);
-    const size_t allowed = nTexts / kTextsPerAllowedPair;
-    if (factors.size() - never > allowed) out.dScale = std::max(1.0, factors[never + allowed] * kGrowthSlack);
 }
 
 // The crowding of the texts of a picture as drawn (boxes[0], symbols[0]) and drawn again at
@@ -465,19 +526,31 @@ ViewTextCrowding CrowdingOf(const std::vector<CrowdBox> (&boxes)[2], const std::
     const std::vector<double> levels = DirectionLevels(texts);
     // Texts up to kSameDirection off their level's turn stand taller levelled: their neighbours
     // are sought so much further.
-    double slack = 0.0;
-    for (const CrowdBox& x : texts) slack = std::max(slack, kTiltSlack * x.turned.len);
-    double widest = 0.0, tallest = 0.0;
-    for (const CrowdBox& x : texts) widest = std::max(widest, x.r - x.l), tallest = std::max(tallest, x.b - x.t);
+    for (CrowdBox& x : texts) {
+        x.bEnvelope = IsEnvelope(x.turned);
+        LevelledBox(levels[static_cast<size_t>(x.level)], x.turned, x.levelled);
+    }
+    PairFactors factors(texts.size());
+    // The few large texts against every text, the others by rows.
+    const std::vector<CrowdBox> large = TakeLargeTexts(texts);
+    const auto slackOf = [](const CrowdBox& x) { return kTiltSlack * x.turned.len; };
+    for (size_t i = 0; i < large.size(); ++i) {
+        for (const CrowdBox& x : texts) TryPair(large[i], x, std::max(slackOf(large[i]), slackOf(x)), factors);
+        for (size_t j = i + 1; j < large.size(); ++j)
+            TryPair(large[i], large[j], std::max(slackOf(large[i]), slackOf(large[j])), factors);
+    }
+    double slack = 0.0, widest = 0.0, tallest = 0.0;
+    for (const CrowdBox& x : texts)
+        slack = std::max(slack, slackOf(x)), widest = std::max(widest, x.r - x.l), tallest = std::max(tallest, x.b - x.t);
     const TextRows row{tallest};
     std::sort(texts.begin(), texts.end(), [&row](const CrowdBox& a, const CrowdBox& b) {
         const long long ra = row(a), rb = row(b);
         return ra != rb ? ra < rb : a.l < b.l;
     });
-    std::vector<double> factors;
-    CrowdedPairs(texts, row, widest, slack, levels, factors);
+    CrowdedPairs(texts, row, widest, slack, factors);
+    texts.insert(texts.end(), large.begin(), large.end());
     out.nOnSymbols = NumbersOnMarkers(texts, symbols, largest, tallest, factors);
-    PartingScale(factors, texts.size(), out);
+    factors.Report(out);
     return out;
 }
 

@@ -371,6 +371,10 @@ TEST_F(DesignNumbersTest, CrowdingReadsTurnedBoxesAndNumbersOnMarkers) {
         {"turned 90, end to end 2 px apart", {{300, 300, 900}, {300, 300 - L - 2, 900}}, {}, 1, 0},
         {"lines of a turned block 1.3 heights apart", {{300, 300, 900}, {300 + 13 * h / 10, 300, 900}}, {}, 0, 0},
         {"turned 30, stacked 1.3 heights across", {{300, 300, 300}, {300 + 13 * h / 20, 300 + 113 * h / 100, 300}}, {}, 0, 0},
+        // Their envelopes share most of themselves, their boxes nothing.
+        {"turned 45, stacked 1.3 heights across", {{300, 300, 450}, {300 + 92 * h / 100, 300 + 92 * h / 100, 450}}, {}, 0, 0},
+        // Level boxes sharing 3/4 L x 0.4 h, over a quarter; too little height to read as one line.
+        {"level, a quarter along and 0.6 heights down", {{300, 300, 0}, {300 + L / 4, 300 + 6 * h / 10, 0}}, {}, 1, 0},
         {"on a marker 4 heights wide (over the 3 once taken, under a tenth of 600 px)", {{300, 300, 0}},
          {CRect(290, 270, 290 + 4 * h, 270 + 4 * h)}, 1, 1},
         // Each covers 2 x hv of the L x h box, near 3/80 of it: under a twentieth alone, over it together.

@@ -2,6 +2,8 @@
 // the truss diagram (mode 7) and the truss numbers, on the small project in plan view.
 #include <algorithm>
 
+#include "module/model/CPVXLabelSpacer.h"
+#include "platform/gdi/FontEngine.h"
 #include "tests/module/truss/TrussTestSupport.h"
 
 namespace trusstest {
@@ -345,6 +347,34 @@ TEST_F(TrussDrawTest, NumbersByPositionAndExtremeFilter) {
     E().m_bShowTruss = 0;
     E().OutputTForcNumbers(&m_dc);
     EXPECT_TRUE(texts().empty());
+}
+
+// Rows: an end value's inset at a joint, cot(b / 2) = (1 + cos b) / sin b of the narrowest angle
+// b there. Then truss A's values, longer than A, parted by the spacer: none moves past an end.
+TEST_F(TrussDrawTest, TrussValuesStandInsideJointsAndOverTheirBars) {
+    const CPoint o(0, 0), far(300, 0), up(0, -200), diag(300, -200);
+    const double kDiag = (std::sqrt(13.0) + 3.0) / 2.0;  // cos b = 3 / sqrt 13, sin b = 2 / sqrt 13
+    const struct { std::vector<std::pair<CPoint, CPoint>> bars; double inset; } rows[] = {{{{o, far}, {CPoint(-300, 0), o}}, CPVXLabelSpacer::kEndInset}, {{{o, far}, {o, up}}, 1.0},
+                {{{o, far}, {o, up}, {diag, o}}, kDiag}, {{{o, far}, {o, CPoint(300, -3)}}, CForceEngine::kMaxJointInset},
+                {{{o, far}, {CPoint(50, 50), diag}}, CPVXLabelSpacer::kEndInset}};
+    for (const auto& r : rows) EXPECT_NEAR(CForceEngine::TrussEndInset(o, far, r.bars), r.inset, 1e-9) << r.inset;
+    E().m_mapTForc.RemoveKey(kTrussB), E().m_bNumIEnd = E().m_bNumMiddle = E().m_bNumJEnd = 1;
+    M().m_pDispOpt->m_Number.m_lfNumber.lfHeight = 160;  // tenths of a point: some 16 pixels here
+    C3DPoint a = kA, b = kB;
+    const CPoint pa = M().Get3DPtTo2DPt(&a), pb = M().Get3DPtTo2DPt(&b);
+    const double len = std::hypot(pb.x - pa.x, pb.y - pa.y), ux = (pb.x - pa.x) / len, uy = (pb.y - pa.y) / len;
+    { CPVXLabelSpacer::Use spacer(true); E().OutputTForcNumbers(&m_dc); }
+    double total = 0.0;
+    for (const GdiRecord* r : m_dc.GetRecords("TextOut")) {
+        // Along the bar: the text reads (cos e, -sin e), its box from ox to ox + w.
+        const double w = FontEngine::Instance().MeasureText(r->font, r->text).cx, e = r->font.lfEscapement * kPi / 1800.0;
+        const double sense = std::cos(e) * ux - std::sin(e) * uy, u = (r->Arg(0) - pa.x) * ux + (r->Arg(1) - pa.y) * uy;
+        const double ox = (r->textAlign & TA_CENTER) == TA_CENTER ? -w / 2 : (r->textAlign & TA_RIGHT) ? -w : 0.0;
+        const double u0 = u + sense * ox, u1 = u + sense * (ox + w);
+        EXPECT_LT(std::max(std::min(u0, u1), 0.0), std::min(std::max(u0, u1), len)) << r->text;
+        total += w;
+    }
+    EXPECT_GT(total, len);
 }
 
 }  // namespace trusstest
