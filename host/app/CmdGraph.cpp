@@ -241,11 +241,13 @@ bool ChooseFromGraphMenu(CWnd* pGraph, UINT nCmd) {
 
 void PrintGraph(const char* pszSide, const PVXHostGraphInfo& g) {
     // + 0.0 writes a zero span's -0 as 0.
-    std::printf("%s graph: %s, %s; scale %g%%, x %g to %g, level %g to %g\n", pszSide, g.szTitle, g.szXLabel,
-                g.dScale, g.dX0 + 0.0, g.dX1 + 0.0, g.dY0 + 0.0, g.dY1 + 0.0);
+    // Titles and labels are the user's text: printed escaped.
+    std::printf("%s graph: %s, %s; scale %g%%, x %g to %g, level %g to %g\n", pszSide, pvxdb::EscapeText(g.szTitle).c_str(),
+                pvxdb::EscapeText(g.szXLabel).c_str(), g.dScale, g.dX0 + 0.0, g.dX1 + 0.0, g.dY0 + 0.0, g.dY1 + 0.0);
     if (g.bHasData)
         std::printf("%s extremes: lowest %.15g (mode %u) labelled \"%s\", highest %.15g (mode %u) labelled \"%s\"\n",
-                    pszSide, g.dLowX, g.nLowSeries, g.szLowLabel, g.dHighX, g.nHighSeries, g.szHighLabel);
+                    pszSide, g.dLowX, g.nLowSeries, pvxdb::EscapeText(g.szLowLabel).c_str(), g.dHighX, g.nHighSeries,
+                    pvxdb::EscapeText(g.szHighLabel).c_str());
 }
 
 // The name of a series colour of the graphs.
@@ -421,9 +423,17 @@ int RunGraphModes(const CHostOptions& options, const CHostArgs& args) {
         ReportBoxes(nBoxes);
         return out.Fail("the graph view could not draw its picture");
     }
-    CRect rc;
-    pView->GetClientRect(&rc);
-    if (int status = out.Commit()) return status;
+    // The view saves the area its two graphs take, inside its margins, not its whole window.
+    CRect rc(0, 0, 0, 0);
+    for (int id : {PVXHOST_GRAPH_LEFT_ID, PVXHOST_GRAPH_RIGHT_ID})
+        if (CWnd* pPart = pView->GetDlgItem(id)) {
+            CRect part;
+            pPart->GetWindowRect(&part);
+            pView->ScreenToClient(&part);
+            rc.right = std::max(rc.right, part.right);
+            rc.bottom = std::max(rc.bottom, part.bottom);
+        }
+    if (int status = bEmf ? out.Commit() : out.Commit(rc.Width(), rc.Height())) return status;
     std::printf("Wrote %s: %dx%d, the mode shapes of %zu mode%s at %zu storey levels\n", strOut.c_str(), rc.Width(),
                 rc.Height(), modes.size(), modes.size() == 1 ? "" : "s", levels.levels.size());
     const char* sides[] = {"left", "right"};

@@ -57,7 +57,8 @@ std::vector<CHostOption> ShowOptions() {
         {"--save", EHostValue::kFlag, "",
          "writes what the page changed in the project (the slab strips, and the settings of the pages shown, which "
          "the next show of their results starts from) into the project file, in place, in one transaction, after "
-         "the picture; without it the file is not written"},
+         "the picture (a page keeps its load and its display boxes; a note names the controls set that it does not "
+         "keep); without it the file is not written"},
         {"--details", EHostValue::kText, "BUTTON",
          "presses a \"...\" button of the page, by id or name (values-more, deformed-more ...), before Apply: the "
          "details dialog it opens takes the --detail-set values and its OK is pressed"},
@@ -347,6 +348,7 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
     if (args.Has("--save")) {
         // The bar closes as at the end of the session: its pages keep their settings in the
         // project, written with the strips the page changed.
+        const std::string notKept = hostpage::SettingsNotKept(pBar, sets);
         bar.CloseContent();
         CDBDoc* pDoc = CDBDoc::m_pDBDoc;
         if (!pDoc || !pDoc->SaveTables(options.strDBPath.c_str(), {DBT_CTLN, DBT_PAGESET})) {
@@ -355,6 +357,8 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
                         strOut.c_str());
             return HOST_EXIT_FAILED;
         }
+        if (!notKept.empty())
+            HostMessage("note: the page's settings keep its load and display boxes; not kept: %s", notKept.c_str());
     }
     return HOST_EXIT_OK;
 }

@@ -315,10 +315,12 @@ void PrintHelp(FILE* out) {
 void ShowDiagnostic(const char*, const char* pszText) { HostMessage("%s", pszText); }
 int g_nPromptScopes = 0;  // CHostPromptsAsProgress alive
 void ShowMessageLine(const char* pszLine) {
+    // The module's lines name the project's things (a strip, a load): printed escaped.
+    const std::string line = pvxdb::EscapeText(pszLine);
     if (g_nPromptScopes > 0)
-        CHostProgress::Note(pszLine);
+        CHostProgress::Note(line.c_str());
     else
-        HostMessage("%s", pszLine);
+        HostMessage("%s", line.c_str());
 }
 void ShowContourProgress(const char* pszText) { CHostProgress::Note(pszText); }
 void ShowDataBaseProgress(double fraction) { CHostProgress::Report(fraction); }

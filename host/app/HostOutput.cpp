@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/app/HostCommand.h"
+#include "host/db/DBText.h"
 #include "platform/afx/ByteOrder.h"
 #include "platform/afx/OutputFiles.h"
 #include "platform/video/vfw.h"
@@ -414,7 +415,7 @@ int CHostOutputFile::Check(const std::string& project, bool bMakeFolder) {
     if (m_strTarget == m_strPath || OutputExtension(m_strTarget) == FormatExtension(m_eFormat)) return 0;
     const std::string ext = Upper(OutputExtension(m_strTarget));
     HostMessage("will not write \"%s\": it is a link to \"%s\", which %s, but the output is %s", m_strPath.c_str(),
-                m_strTarget.c_str(), ext.empty() ? "has no extension" : ("names a " + ext + " file").c_str(),
+                pvxdb::EscapeText(m_strTarget.c_str()).c_str(), ext.empty() ? "has no extension" : ("names a " + ext + " file").c_str(),
                 FormatName(m_eFormat));
     return HOST_EXIT_USAGE;
 }
@@ -457,7 +458,7 @@ int CHostOutputFile::CheckTarget(const std::string& project, bool bMakeFolder) {
         char buf[PATH_MAX];
         const ssize_t n = readlink(target.c_str(), buf, sizeof buf - 1);
         if (n <= 0) {
-            HostMessage("cannot write \"%s\": cannot read the link \"%s\": %s", given, target.c_str(),
+            HostMessage("cannot write \"%s\": cannot read the link \"%s\": %s", given, pvxdb::EscapeText(target.c_str()).c_str(),
                         std::strerror(errno));
             return HOST_EXIT_FAILED;
         }
@@ -465,7 +466,8 @@ int CHostOutputFile::CheckTarget(const std::string& project, bool bMakeFolder) {
         target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
     }
     m_strTarget = target;
-    const std::string via = target == m_strPath ? std::string() : " (a link to \"" + target + "\")";
+    // A link's target is the file system's text, not the user's: printed escaped.
+    const std::string via = target == m_strPath ? std::string() : " (a link to \"" + pvxdb::EscapeText(target.c_str()) + "\")";
 
     if (exists) {
         if (!S_ISREG(st.st_mode)) {
@@ -495,17 +497,17 @@ int CHostOutputFile::CheckTarget(const std::string& project, bool bMakeFolder) {
     if (stat(folder.c_str(), &fs) != 0 && errno == ENOENT && bMakeFolder) {
         std::error_code ec;
         if (!std::filesystem::create_directories(folder, ec) && ec) {
-            HostMessage("cannot write \"%s\": cannot make the folder \"%s\": %s", given, folder.c_str(),
+            HostMessage("cannot write \"%s\": cannot make the folder \"%s\": %s", given, pvxdb::EscapeText(folder.c_str()).c_str(),
                         ec.message().c_str());
             return HOST_EXIT_FAILED;
         }
     }
     if (stat(folder.c_str(), &fs) != 0 || !S_ISDIR(fs.st_mode)) {
-        HostMessage("cannot write \"%s\"%s: the folder \"%s\" does not exist", given, via.c_str(), folder.c_str());
+        HostMessage("cannot write \"%s\"%s: the folder \"%s\" does not exist", given, via.c_str(), pvxdb::EscapeText(folder.c_str()).c_str());
         return HOST_EXIT_FAILED;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        HostMessage("cannot write \"%s\"%s: the folder \"%s\" is not writable", given, via.c_str(), folder.c_str());
+        HostMessage("cannot write \"%s\"%s: the folder \"%s\" is not writable", given, via.c_str(), pvxdb::EscapeText(folder.c_str()).c_str());
         return HOST_EXIT_FAILED;
     }
     return 0;

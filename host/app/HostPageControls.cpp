@@ -28,27 +28,43 @@ namespace hostpage {
 // the member bar's only-truss box on the frame force pages (trusses are drawn by their kind),
 // the diagram page's method radios (the curve is built the same either way), the undeformed box
 // of pages without a deformed picture, the plate stress axes (stresses are kept in the element
-// axes), and the contour boxes of displays drawn as contours always.
+// axes), and the contour boxes of displays drawn as contours always (the frame force page sets
+// its box again on Apply; the settlement is drawn as its contour). Some draw the same only while
+// another control holds a value: the slab force page writes its values whenever its kind is the
+// slab's, which has no contour.
 namespace {
 struct NoEffect {
     long nResult;
     const char* pszNames;  // short names, space separated
+    const char* pszWhile;  // "CONTROL=VALUE" while which they draw the same; null: always
 };
 const NoEffect kNoEffect[] = {
-    {7301, "onlytruss"},
-    {7302, "onlytruss method undeformed"},
-    {7306, "undeformed"},
-    {7308, "axes"},
-    {7501, "contour"},
-    {7102, "contour"},
+    {7301, "onlytruss contour", nullptr},
+    {7302, "onlytruss method undeformed", nullptr},
+    {7306, "undeformed", nullptr},
+    {7308, "axes", nullptr},
+    {7501, "contour", nullptr},
+    {7102, "contour", nullptr},
+    {7202, "contour", nullptr},
+    {7304, "values", "kind=0"},
 };
+
+const NoEffect* FindNoEffect(long nResult, const std::string& name) {
+    for (const NoEffect& n : kNoEffect)
+        if (n.nResult == nResult && !name.empty() && (" " + std::string(n.pszNames) + " ").find(" " + name + " ") != std::string::npos)
+            return &n;
+    return nullptr;
+}
 }  // namespace
 
 bool HasNoEffect(long nResult, const std::string& name) {
-    for (const NoEffect& n : kNoEffect)
-        if (n.nResult == nResult && !name.empty() && (" " + std::string(n.pszNames) + " ").find(" " + name + " ") != std::string::npos)
-            return true;
-    return false;
+    const NoEffect* n = FindNoEffect(nResult, name);
+    return n && !n->pszWhile;
+}
+
+const char* NoEffectWhile(long nResult, const std::string& name) {
+    const NoEffect* n = FindNoEffect(nResult, name);
+    return n ? n->pszWhile : nullptr;
 }
 
 std::string TextOf(CWnd* p) {
@@ -120,11 +136,12 @@ std::string CaptionOf(const Control& k) {
         std::string s;
         for (UINT id : k.radios) {
             if (!s.empty()) s += '|';
-            s += TextOf(k.pOwner->GetDlgItem(static_cast<int>(id)));
+            s += pvxdb::EscapeText(TextOf(k.pOwner->GetDlgItem(static_cast<int>(id))).c_str());
         }
         return s;
     }
-    if (k.strKind == "check box" || k.strKind == "button") return TextOf(k.pOwner->GetDlgItem(static_cast<int>(k.nID)));
+    if (k.strKind == "check box" || k.strKind == "button")
+        return pvxdb::EscapeText(TextOf(k.pOwner->GetDlgItem(static_cast<int>(k.nID))).c_str());
     return "";
 }
 
@@ -160,18 +177,24 @@ std::string ValueOf(const Control& k) {
 }
 
 namespace {
-void PrintControlLines(const std::vector<Control>& controls, bool (*noEffect)(long, const std::string&), long nWhat) {
+void PrintControlLines(const std::vector<Control>& controls, bool (*noEffect)(long, const std::string&), long nWhat,
+                       const char* (*noEffectWhile)(long, const std::string&) = nullptr) {
     if (controls.empty()) std::printf("  (no controls)\n");
-    for (const Control& k : controls)
+    for (const Control& k : controls) {
+        const char* pszWhile = noEffectWhile ? noEffectWhile(nWhat, k.strName) : nullptr;
+        const std::string mark = noEffect(nWhat, k.strName) ? " (no effect here)"
+                                 : pszWhile                 ? std::string(" (no effect while ") + pszWhile + ")"
+                                                            : "";
         std::printf("  %-6u %-12s %-12s %-28s %s%s%s\n", k.nID, k.strName.empty() ? "-" : k.strName.c_str(),
                     k.strKind.c_str(), std::string(1, '"').append(CaptionOf(k)).append(1, '"').c_str(), ValueOf(k).c_str(),
-                    k.bEnabled ? "" : " (disabled)", noEffect(nWhat, k.strName) ? " (no effect here)" : "");
+                    k.bEnabled ? "" : " (disabled)", mark.c_str());
+    }
 }
 }  // namespace
 
 void PrintControls(const char* what, const std::vector<Control>& controls, long nResult) {
     std::printf("%s\n", what);
-    PrintControlLines(controls, HasNoEffect, nResult);
+    PrintControlLines(controls, HasNoEffect, nResult, NoEffectWhile);
 }
 
 // The control a command-line word names: its id (a radio button of a group names the group
@@ -515,20 +538,65 @@ int SetFoundControl(const std::vector<Control>& controls, const std::pair<std::s
 }
 }  // namespace
 
+namespace {
+// The controls of the bar's shown page, then the bar's, as they are now.
+std::vector<Control> ShownControls(CFormViewInBar* pBar) {
+    auto* pNow = dynamic_cast<CPHPageDlg*>(pBar->GetShownPageWnd());
+    std::vector<Control> controls = pNow ? CollectControls(pNow, pNow->GetControlNames()) : std::vector<Control>();
+    const std::vector<Control> barNow = CollectControls(pBar, pBar->GetControlNames());
+    controls.insert(controls.end(), barNow.begin(), barNow.end());
+    return controls;
+}
+}  // namespace
+
 int SetPageControls(CFormViewInBar* pBar, long nResult, const std::vector<std::pair<std::string, std::string>>& sets,
                     size_t nBoxes) {
     for (const auto& kv : sets) {
         // The controls as they are now: a control set before may have enabled or disabled others.
-        auto* pNow = dynamic_cast<CPHPageDlg*>(pBar->GetShownPageWnd());
-        std::vector<Control> controls = pNow ? CollectControls(pNow, pNow->GetControlNames()) : std::vector<Control>();
-        const std::vector<Control> barNow = CollectControls(pBar, pBar->GetControlNames());
-        controls.insert(controls.end(), barNow.begin(), barNow.end());
+        const std::vector<Control> controls = ShownControls(pBar);
         const std::string hint = "pvxhost show " + std::to_string(nResult) + " --list-controls";
         if (int status = SetFoundControl(controls, kv, "the page of result " + std::to_string(nResult) + " and its bar have",
                                          hint, HasNoEffect, nResult, nBoxes))
             return status;
     }
+    // A control that draws the same while another holds a value is noted once all are set.
+    const std::vector<Control> controls = ShownControls(pBar);
+    for (const auto& kv : sets) {
+        UINT nRadio = 0;
+        const Control* k = FindControl(controls, kv.first, &nRadio);
+        const char* pszWhile = k ? NoEffectWhile(nResult, k->strName) : nullptr;
+        if (!pszWhile) continue;
+        const std::string cond = pszWhile;
+        const size_t eq = cond.find('=');
+        const Control* c = FindControl(controls, cond.substr(0, eq), &nRadio);
+        if (c && ValueOf(*c) == cond.substr(eq + 1))
+            HostMessage("note: control \"%s\" has no effect while %s", k->strName.c_str(), pszWhile);
+    }
     return 0;
+}
+
+std::string SettingsNotKept(CFormViewInBar* pBar, const std::vector<std::pair<std::string, std::string>>& sets) {
+    const std::vector<Control> controls = ShownControls(pBar);
+    // The archive holds the load and the six display boxes; a button's inputs went into what
+    // it did (a strip added is saved as a strip).
+    const std::string kKept = " load contour deformed values legend animation undeformed ";
+    bool bPressed = false;
+    std::vector<const Control*> set;
+    for (const auto& kv : sets) {
+        UINT nRadio = 0;
+        if (const Control* k = FindControl(controls, kv.first, &nRadio)) {
+            bPressed = bPressed || k->strKind == "button";
+            set.push_back(k);
+        }
+    }
+    std::string out;
+    for (const Control* k : set) {
+        const bool bInput = k->strKind == "edit" || k->strKind == "point edit" || k->strKind == "list";
+        if (k->strKind == "button" || (bInput && bPressed) || kKept.find(" " + k->strName + " ") != std::string::npos) continue;
+        const std::string name = k->strName.empty() ? std::to_string(k->nID) : k->strName;
+        if ((" " + out + ",").find(" " + name + ",") == std::string::npos) out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
 }
 
 std::vector<PanelPage> PanelPages(CWnd* pPanel, UINT nTabCtrl) {

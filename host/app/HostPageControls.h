@@ -38,6 +38,9 @@ std::vector<Control> CollectControls(CWnd* pOwner, const std::vector<CBarControl
 // Whether the control of that short name draws the same whatever its value on the result's page
 // (its bar's controls included): listed "(no effect here)", and noted when set.
 bool HasNoEffect(long nResult, const std::string& name);
+// The "CONTROL=VALUE" while which the control of that short name draws the same on the result's
+// page (listed "(no effect while ...)", noted when set while it holds); null when none.
+const char* NoEffectWhile(long nResult, const std::string& name);
 // One line per control: id, name, kind, caption and value; "(no effect here)" after the controls
 // of the result's page that draw the same whatever their value.
 void PrintControls(const char* what, const std::vector<Control>& controls, long nResult);
@@ -63,6 +66,10 @@ int RunDetails(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::string& 
 // status after a message.
 int SetPageControls(CFormViewInBar* pBar, long nResult, const std::vector<std::pair<std::string, std::string>>& sets,
                     size_t nBoxes);
+// The controls of sets (by short name, or id when none, joined by ", ") whose values a page's
+// settings archive does not keep: neither the load nor a display box, nor the input of a button
+// pressed. Empty when every one is kept.
+std::string SettingsNotKept(CFormViewInBar* pBar, const std::vector<std::pair<std::string, std::string>>& sets);
 
 // A page of a tabbed panel (a CDlgTabAlive whose pages are the panel's children).
 struct PanelPage {

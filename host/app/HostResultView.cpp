@@ -317,9 +317,12 @@ int CHostResultView::Open(const CHostOptions& options, CHostViewRequest& request
     m_pCtrl->SetStandardView(request.nView);
     std::string why;
     C3DPoint lo, hi;
-    if (!m_pCtrl->HasVisibleExtent(&why))
+    // A picture of nothing is no picture: refused, not written blank with status 0.
+    if (!m_pCtrl->HasVisibleExtent(&why)) {
         HostMessage("nothing visible to draw: %s", why.c_str());
-    else if (m_pCtrl->GetDrawnRange(lo, hi) && !(why = SmallModelNote(*m_session.GetDB(), lo, hi)).empty())
+        return 0;
+    }
+    if (m_pCtrl->GetDrawnRange(lo, hi) && !(why = SmallModelNote(*m_session.GetDB(), lo, hi)).empty())
         HostMessage("%s", why.c_str());
     if (pResult && pResult->IsAsked()) FitResultTexts(request);
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "host/app/HostCommand.h"
+#include "host/db/DBText.h"
 #include "host/app/ModuleLoader.h"
 #include "host/base/PVXHostResult.h"
 #include "host/db/CPostCtrl.h"
@@ -1153,7 +1154,7 @@ std::string DescribeHostShownResult(CPVXModuleLoader& loader, I_PVXModelBase* pM
     const CHostMode* pMode = FindHostMode(std::to_string(shown.nMode));
     if (!pMode) return "; display mode " + std::to_string(shown.nMode);
     std::string s = "; mode " + ModeLabel(*pMode);
-    if (shown.szLoad[0]) s += (pMode->eLoad == EHostLoad::kModeShape ? ", " : ", load ") + std::string(shown.szLoad);
+    if (shown.szLoad[0]) s += (pMode->eLoad == EHostLoad::kModeShape ? ", " : ", load ") + pvxdb::EscapeText(shown.szLoad);
     for (int i = 0; i < pMode->nComponents; ++i)
         if (pMode->pComponents[i].nCode == shown.nComponent)
             s += ", component " + std::string(pMode->pComponents[i].pszName);

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "host/db/DBField.h"
+#include "host/db/DBText.h"
 #include "platform/afx/afx.h"
 
 #include <cmath>
@@ -359,6 +360,14 @@ struct T_CTLN_D {
             return "the width is negative";
         }
         return {};
+    }
+    // Names the program writes are printable: a terminal would act on a control character.
+    std::string ValidateWrite(const char** pszColumn) const {
+        const size_t n = strnlen(name, sizeof(name));
+        const size_t at = pvxdb::FirstControl(name, n);
+        if (at == n) return {};
+        *pszColumn = "name";
+        return "the name \"" + pvxdb::EscapeText(name) + "\" holds a control character at byte " + std::to_string(at + 1);
     }
 };
 

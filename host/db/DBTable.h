@@ -413,6 +413,9 @@ template <class T> void CheckRecord(const T& rec, ReadVisitor& r) {
 
 // "" when the record, written under key (a result table: composite id), passes every check of
 // the opening: each field's, then its own Validate; else RowProblem naming the first that fails.
+// A record may also refuse to be written what the opening reads from others' files (a name
+// the user typed with control characters) with a member
+//     std::string ValidateWrite(const char** pszColumn) const;
 template <class T> std::string CheckWrite(const T& rec, const char* table, long long key, bool composite) {
     T copy = rec;
     WriteCheckVisitor w(composite);
@@ -420,6 +423,11 @@ template <class T> std::string CheckWrite(const T& rec, const char* table, long 
     if constexpr (requires(const T& t, const char** c) { t.Validate(c); }) {
         const char* column = "";
         const std::string problem = rec.Validate(&column);
+        w.Note(column, problem);
+    }
+    if constexpr (requires(const T& t, const char** c) { t.ValidateWrite(c); }) {
+        const char* column = "";
+        const std::string problem = rec.ValidateWrite(&column);
         w.Note(column, problem);
     }
     return w.Error(table, key, composite);

@@ -33,7 +33,20 @@ size_t Utf8Length(const unsigned char* p, size_t n, unsigned& code) {
     return len;
 }
 
+bool IsControl(unsigned code) { return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0); }
+
 }  // namespace
+
+size_t FirstControl(const char* s, size_t n) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    for (size_t i = 0; i < n;) {
+        unsigned code = 0;
+        const size_t len = Utf8Length(p + i, n - i, code);
+        if (len && IsControl(code)) return i;
+        i += len ? len : 1;
+    }
+    return n;
+}
 
 size_t FirstNonUtf8(const char* s, size_t n) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
@@ -69,10 +82,10 @@ std::string EscapeText(const char* s, size_t maxBytes) {
             out += "\\r";
         } else if (code == '\t') {
             out += "\\t";
-        } else if (code < 0x20 || code == 0x7F) {
+        } else if (code < 0x80 && IsControl(code)) {
             snprintf(buf, sizeof buf, "\\x%02x", code);
             out += buf;
-        } else if (code >= 0x80 && code < 0xA0) {
+        } else if (IsControl(code)) {
             snprintf(buf, sizeof buf, "\\u%04x", code);
             out += buf;
         } else {

@@ -16,4 +16,7 @@ std::string EscapeText(const char* s, size_t maxBytes = static_cast<size_t>(-1))
 // The offset of the first byte of the n bytes at s that is not part of valid UTF-8; n when all are.
 size_t FirstNonUtf8(const char* s, size_t n);
 
+// The offset of the first control character (C0, DEL, C1) of the n bytes at s; n when none.
+size_t FirstControl(const char* s, size_t n);
+
 }  // namespace pvxdb

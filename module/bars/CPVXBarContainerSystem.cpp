@@ -192,6 +192,8 @@ void CPVXBarContainerSystem::OnPvxBarDeformType() {
     }
     ShowCurChildDlg(m_nCurrentTMMode, CChangePHPage::PH_OWN_SIZE, 0);
     m_pMyself = this;
+    // The type radio's pages keep their settings with the project as the combo's pages do.
+    RestorePageSettings(m_nCurrentTMMode);
 }
 
 void CPVXBarContainerSystem::MovePlaceHolderShowControl(int nResultId) {

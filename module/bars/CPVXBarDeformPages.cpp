@@ -63,7 +63,7 @@ BEGIN_MESSAGE_MAP(CPVXBarDeform, CPVXBarDeformPage)
 END_MESSAGE_MAP()
 
 CPVXBarDeform::CPVXBarDeform()
-    : CPVXBarDeformPage(IDD, IDC_LOAD, PVXMode::kDeformedShape, "Deform"), m_nRadio(-1), m_bOwnUndeformed(0) {
+    : CPVXBarDeformPage(IDD, IDC_LOAD, PVXMode::kDeformedShape, "Deform"), m_nRadio(-1) {
     // Time-history cases too: their deformed shape and its animation.
     m_dwPageLoadMask = T_PVX_BAR_INFO::kLoadTypeMask | T_PVX_BAR_INFO::kTimeHistoryBit;
 }
@@ -74,7 +74,7 @@ void CPVXBarDeform::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_DEFORMED, m_bDeformed);
     DDX_Check(pDX, IDC_VALUES, m_bValues);
     DDX_Check(pDX, IDC_LEGEND, m_bLegend);
-    DDX_Check(pDX, IDC_UNDEFORMED, m_bOwnUndeformed);
+    DDX_Check(pDX, IDC_UNDEFORMED, m_bUndeformed);
     DDX_Check(pDX, IDC_ANIMATION, m_bAnimation);
 }
 
@@ -92,7 +92,7 @@ void CPVXBarDeform::TakeInitialValues() {
     m_bDeformed = 1;
     m_bValues = 0;
     if (T_PVX_BAR_INFO* b = m_pBarInfo) {
-        m_bOwnUndeformed = b->bUndeformed;
+        m_bUndeformed = b->bUndeformed;
         b->bValues = 0;
         m_bLegend = b->bLegend;
         m_bAnimation = b->bAnimation;
@@ -113,7 +113,7 @@ void CPVXBarDeform::ApplyOptions() {
     }
     if (T_PVX_BAR_INFO* b = m_pBarInfo) {
         b->bDeformed = m_bDeformed;
-        b->bUndeformed = m_bOwnUndeformed;
+        b->bUndeformed = m_bUndeformed;
         b->bValues = m_bValues;
         b->bLegend = m_bLegend;
         b->bAnimation = m_bAnimation;
@@ -140,7 +140,7 @@ void CPVXBarDeform::OnDeformedBox() {
 
 void CPVXBarDeform::OnUndeformed() {
     Exchange(TRUE);
-    if (m_pBarInfo) m_pBarInfo->bUndeformed = m_bOwnUndeformed;
+    if (m_pBarInfo) m_pBarInfo->bUndeformed = m_bUndeformed;
 }
 
 // ---- CPVXBarDContr ---------------------------------------------------------------------------------

@@ -43,7 +43,6 @@ public:
     std::vector<CBarControlName> GetControlNames() const override;
 
     int m_nRadio;              // component radio index 0..6, -1 none
-    int m_bOwnUndeformed;      // 10702: the box this page writes to the settings block
 
     void OnComponent();
     void OnUndeformed();

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,8 @@ BOOL ParseDouble(const CString& s, double& out) {
     errno = 0;
     char* end = nullptr;
     out = strtod(p, &end);
-    if (end == p || errno == ERANGE) return FALSE;
+    // "nan" and "inf" are no numbers a person types: NaN would pass every range check after.
+    if (end == p || errno == ERANGE || !std::isfinite(out)) return FALSE;
     while (*end == ' ' || *end == '\t') ++end;
     return *end == '\0';
 }
@@ -289,7 +291,7 @@ static void RangeInt(CDataExchange* pDX, long long v, long long lo, long long hi
 
 static void RangeReal(CDataExchange* pDX, double v, double lo, double hi, int digits) {
     if (Skip(pDX) || !pDX->m_bSaveAndValidate) return;
-    if (v < lo || v > hi) {
+    if (!(v >= lo && v <= hi)) {
         CString a, b, s;
         a.Format("%.*g", digits, lo);
         b.Format("%.*g", digits, hi);

@@ -87,6 +87,17 @@ TEST(PvxHostDamaged, InfoPrintsNamesEscaped) {
     EXPECT_NE(r.out.find(": Forged\\r\\nLoad case 99: fake\\x1b[2J (static)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(": Combo\\x1b]0;title\\x07 ("), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Displacements: Forged\\r\\nLoad case 99: fake\\x1b[2J, "), std::string::npos) << r.out;
+    // Every other command that prints the name, and a graph's title given on the command line.
+    const std::string bmp = "--out '" + hostrun::kTmp + "/damaged_names" + hostrun::kPid + ".bmp'";
+    for (const std::string& cmd : {"render --mode 1 --load 1 " + bmp, "show 7201 --load 1 " + bmp,
+                                   std::string("show 7201 --list-controls"),
+                                   "graph modes --property 'title=T\x1b[2J\r\n' " + bmp}) {
+        SCOPED_TRACE(cmd);
+        const TimedRun c = RunHostTimed("--db '" + path + "' " + cmd);
+        EXPECT_EQ(c.code, 0) << c.err;
+        EXPECT_EQ((c.out + c.err).find_first_of("\x1b\r"), std::string::npos) << c.out << c.err;
+        EXPECT_NE(c.out.find("\\x1b[2J"), std::string::npos) << c.out;
+    }
 }
 
 namespace {
@@ -192,7 +203,8 @@ TEST(PvxHostDamaged, MemberListingAnElementManyTimesIsDrawnOnce) {
     std::remove(bmp.c_str());
 }
 
-// When nothing can be seen, or only a speck, the picture is still written and stderr says why.
+// When only a speck can be seen, the picture is still written and stderr says why; when nothing
+// can, none is written (status 1).
 TEST(PvxHostDamaged, RenderSaysWhenNothingIsVisible) {
     struct Row {
         const char* label;
@@ -206,9 +218,9 @@ TEST(PvxHostDamaged, RenderSaysWhenNothingIsVisible) {
         // Elements without members still have their nodes: they are drawn, not left out.
         {"no members", "DELETE FROM PMEMB", ""},
         {"every node at one point", "UPDATE PNODE SET x = 1, y = 2, z = 3",
-         "nothing visible to draw: the whole model lies at one point (1, 2, 3)"},
+         "nothing visible to draw: the whole model lies at one point (1, 2, 3)", 1},
         {"denormal coordinates", "UPDATE PNODE SET x = x * 1e-315, y = y * 1e-315, z = z * 1e-315",
-         "nothing visible to draw: the whole model lies at one point"},
+         "nothing visible to draw: the whole model lies at one point", 1},
         // Drawn, with a warning: the model would be one line without a word. 24 m and the
         // distance: the sample's nodes in Python.
         {"one node 1e7 m away", "UPDATE PNODE SET x = 1e7 WHERE key = 344",
@@ -223,6 +235,7 @@ TEST(PvxHostDamaged, RenderSaysWhenNothingIsVisible) {
         const std::string bmp = hostrun::kTmp + "/damaged_visible" + hostrun::kPid + ".bmp";
         const TimedRun r = RunHostTimed("--db '" + path + "' render --out '" + bmp + "'");
         EXPECT_EQ(r.code, row.code) << r.err;
+        EXPECT_EQ(std::ifstream(bmp).good(), row.code == 0) << "a picture only when drawn";
         if (*row.why) {
             EXPECT_NE(r.err.find(row.why), std::string::npos) << r.err;
         } else {

@@ -210,6 +210,7 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
     fs::create_symlink(project, dir + "/link_to_project.pvxdb");
     WriteText(dir + "/notes.txt", kEarlier);
     for (const char* name : {"/notes.bmp", "/notes.avi"}) fs::create_symlink("notes.txt", dir + name);
+    fs::create_symlink("x\n\x1b[2J.txt", dir + "/forged.bmp");
     const std::string db = "--db '" + project + "' ";
     const std::string graph = db + "graph modes --out '" + dir + "/g.bmp' --save-as '" + dir + "/";
     const std::string figure = db + "figure 132 --save --out '" + dir + "/f.bmp' --move ";
@@ -268,6 +269,9 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
         {"a named pipe, named without .emf", graph + "pipe'", 1, {"pipe.emf\"", "named pipe"}},
         {"the graph's own picture", graph + "g.bmp'", 2, {"name the same file"}},
         {"a link to a text file", db + "render --out '" + dir + "/notes.bmp'", 2, {"notes.txt\"", "TXT"}},
+        // The link's target is the file system's text: escaped, it forges no line.
+        {"a link to a name holding a line break and ESC", db + "render --out '" + dir + "/forged.bmp'", 2,
+         {"x\\n\\x1b[2J.txt\"", "TXT"}},
         {"a film through it", db + "animate 7301 --out '" + dir + "/notes.avi'", 2, {"notes.txt\"", "TXT"}},
         {"a film's picture", db + "animate 7301 --out '" + dir + "/f.avi' --seek 1 --picture '" + dir + "/notes.bmp'",
          2, {"notes.txt\"", "TXT"}},

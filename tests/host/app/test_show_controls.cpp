@@ -261,6 +261,9 @@ TEST(PvxHostShowControlsTest, ScalesAreRefusedAsThePageRefusesThem) {
         // would draw no model (inf) or a single line (1e308), or print extremes of inf.
         {"show 7201 --details deformed-more --detail-set scale=nan", 1, kPositive},
         {"show 7201 --details deformed-more --detail-set scale=inf", 1, kPositive},
+        // NaN passes every comparison: refused where the dialogs read their numbers.
+        {"show 7204 --load DL --cut 0,5,30,5 --detail-set factor=nan --set cut=1", 1, "Please enter a number."},
+        {"graph modes --property scale=nan", 1, "Please enter a number."},
         {"render --mode 1 --option scale=inf", 2, "--option scale takes NUMBER (within +-1e9), not \"inf\""},
         {"render --mode 1 --option scale=-inf", 2, "not \"-inf\""},
         {"render --mode 1 --option scale=1e308", 2, "not \"1e308\""},
@@ -291,6 +294,9 @@ TEST(PvxHostShowControlsTest, ControlsWithoutEffectAreListedSo) {
     } rows[] = {
         {"7301", "onlytruss", "1"}, {"7302", "method", "0"},
         {"7302", "undeformed", "0"}, {"7306", "undeformed", "0"}, {"7308", "axes", "1"}, {"7102", "contour", "0"},
+        {"7301", "contour", "0"}, {"7202", "contour", "0"},
+        // The slab force page writes values whenever its kind (the default) is the slab's.
+        {"7304", "values", "0"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.result) + " " + r.control);
@@ -299,7 +305,7 @@ TEST(PvxHostShowControlsTest, ControlsWithoutEffectAreListedSo) {
         bool marked = false;
         for (const std::string& line : hostrun::Lines(list.out))
             if (line.find(std::string(" ") + r.control + " ") != std::string::npos)
-                marked = line.find("(no effect here)") != std::string::npos;
+                marked = line.find("(no effect here)") != std::string::npos || line.find("(no effect while") != std::string::npos;
         EXPECT_TRUE(marked) << list.out;
         EXPECT_TRUE(Picture(std::string("show ") + r.result, "noeffect0") ==
                     Picture(std::string("show ") + r.result + " --set " + r.control + "=" + r.value, "noeffect1"));

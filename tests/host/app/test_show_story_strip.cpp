@@ -312,6 +312,7 @@ TEST(PvxHostSlabStripTest, EverySaveOpensAgain) {
         std::string sql, args;
         const char* says;  // words of the refusal; none: saved
         std::string query, holds;
+        std::string again;  // a later command that draws what the save drew
     } const rows[] = {
         {"a title not UTF-8", page + "'0253FF')", "show 7201 --set values=1",
          "column title, key 7201: text is not valid UTF-8 at byte 2", "", ""},
@@ -328,6 +329,15 @@ TEST(PvxHostSlabStripTest, EverySaveOpensAgain) {
          "SELECT seq, name FROM CTLN WHERE kind = 1", "-2147483648 R2"},
         {"a name of 63 bytes", "", "show 7402 --set name=" + name63 + strip, nullptr,
          "SELECT count(*) FROM CTLN WHERE name = '" + name63 + "'", "1"},
+        {"a name holding ESC", "", "show 7402 --set 'name=a\x1b[2Jb'" + strip,
+         "column name, key 3: the name \"a\\x1b[2Jb\" holds a control character at byte 2", "", ""},
+        {"a name holding a C1 control", "", "show 7402 --set 'name=a\xc2\x9b" "2J'" + strip, "holds a control character", "", ""},
+        // Each box a page keeps is drawn by the next show (its words from digit 75: contour,
+        // deformed, values, legend, animation, undeformed).
+        {"the values of the contour page", "", "show 7204 --set values=1", nullptr,
+         "SELECT substr(archive, 83, 8) FROM PAGESET WHERE key = 7204", "01000000", "show 7204"},
+        {"the undeformed box of the shape page", "", "show 7201 --set undeformed=0", nullptr,
+         "SELECT substr(archive, 107, 8) FROM PAGESET WHERE key = 7201", "00000000", "show 7201"},
         // Words 11 and 12 (hexadecimal digits 83 to 98 past the empty text): the values and legend boxes.
         {"settings of a page at seq -1", page + "'00')", "show 7201 --set values=1 --set legend=0", nullptr,
          "SELECT seq, substr(archive, 83, 16) FROM PAGESET WHERE key = 7201", "-1 0100000000000000"},
@@ -358,6 +368,13 @@ TEST(PvxHostSlabStripTest, EverySaveOpensAgain) {
         EXPECT_EQ(held, row.holds);
         const hostrun::RunResult again = hostrun::RunHost("info --db '" + db + "'", "every_save_info");
         EXPECT_EQ(again.code, 0) << again.err;
+        if (!row.again.empty()) {
+            const std::string next = hostrun::kTmp + "/show_every_save_next_" + hostrun::kPid + ".bmp";
+            const hostrun::RunResult drawn = hostrun::RunHost(row.again + " --db '" + db + "' --out '" + next + "'", "every_save_next");
+            EXPECT_EQ(drawn.code, 0) << drawn.err;
+            EXPECT_TRUE(FileBytes(next) == FileBytes(pic)) << "the next show draws what was saved";
+            std::remove(next.c_str());
+        }
     }
     std::remove(pic.c_str());
 }
