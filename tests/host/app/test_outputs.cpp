@@ -327,11 +327,8 @@ TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
             ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
             setenv("PVXHOST_FAULT", "warm-up-bound-1", 1);
             answer = std::thread([pipe] {
-                // A program gone before the answer makes the write fail here, not end the test.
-                sigset_t pipeSignal;
-                sigemptyset(&pipeSignal);
-                sigaddset(&pipeSignal, SIGPIPE);
-                pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+                sigset_t broken;  // a program gone before the answer fails the write, not the test
+                sigemptyset(&broken), sigaddset(&broken, SIGPIPE), pthread_sigmask(SIG_BLOCK, &broken, nullptr);
                 for (int tries = 0; tries < 600; ++tries, usleep(100000))
                     if (const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
                         sleep(2);
@@ -344,12 +341,9 @@ TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
         setenv(r.variable, library ? dir.c_str() : (dir + "/" + r.file).c_str(), 1);
         setenv("TMPDIR", outs.c_str(), 1);
         const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib", 120);
-        unsetenv(r.variable);
-        unsetenv("TMPDIR");
-        unsetenv("PVXHOST_FAULT");
+        for (const char* v : {r.variable, "TMPDIR", "PVXHOST_FAULT"}) unsetenv(v);
         if (answer.joinable()) answer.join();
-        fs::remove(dir + "/" + r.file);
-        fs::remove(pipe);
+        fs::remove(dir + "/" + r.file), fs::remove(pipe);
         EXPECT_EQ(res.code, r.code) << res.err;
         EXPECT_NE(res.err.find(r.says + (library ? dir + "/" + r.file : "")), std::string::npos) << res.err;
         EXPECT_EQ(res.err.find("out of memory"), std::string::npos) << res.err;
