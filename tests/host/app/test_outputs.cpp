@@ -297,10 +297,9 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
     fs::remove_all(dir);
 }
 
-// A library opened at its first use that cannot be loaded (here a broken file first on the
-// library path) fails the command with status 1, a message naming it, and nothing written or left
-// (a film's run folder included). A font configuration that includes a named pipe holds the start
-// until the pipe answers (two seconds past a bound of one): told as a wait, not as out of memory.
+// A library that cannot be loaded (a broken file first on the library path) fails the command with
+// status 1, a message naming it, nothing written or left (a film's run folder included). A font
+// configuration including a pipe holds the start 2 s past a bound of 1: a wait, not out of memory.
 TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
     const std::string dir = MakeFolder("broken_lib"), outs = dir + "/out", db = "--db '" + hostrun::SamplePath() + "' ";
     fs::create_directories(outs);
