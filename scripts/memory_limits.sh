@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs pvxhost's drawing commands under address-space limits (prlimit --as) and fails, listing
-# them, for every command and limit that ended by a signal, ran past the time limit, or exited
-# other than 0 with its output written or 1 with "out of memory" said and nothing left behind.
+# them, for every command and limit that ended by a signal, ran past the time limit, waited on a
+# slow start (no allocation had failed: not a shortage), or exited other than 0 with its output
+# written or 1 with "out of memory" said and nothing left behind.
 #   scripts/memory_limits.sh PVXHOST PROJECT.pvxdb WORKDIR [LIMIT_MB ...]
 # Without limits it sweeps 30 to 300 MB in steps of 2 MB. PVXHOST must be built without the
 # sanitizers: they reserve more address space than any of these limits.
 set -uo pipefail
-if [ $# -lt 3 ]; then sed -n 2,7p "$0"; exit 2; fi
+if [ $# -lt 3 ]; then sed -n 2,8p "$0"; exit 2; fi
 host=$1 db=$2 work=$3
 shift 3
 limits=("$@")
@@ -48,8 +49,10 @@ for mb in "${limits[@]}"; do
     rc=$?
     left=$(find "$dir" -mindepth 1 ! -name stdout ! -name stderr ! -name "out.$ext" | head -3 | tr '\n' ' ')
     why=
-    if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then why="hung (no end within ${seconds} s)"
+    slow=$(grep -m1 "still waiting after" "$dir/stderr" | head -c 300)
+    if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then why="hung (no end within ${seconds} s)${slow:+: $slow}"
     elif [ $rc -gt 128 ]; then why="ended by signal $((rc - 128))"
+    elif [ -n "$slow" ]; then why="a slow start, not a shortage of memory: $slow"
     elif [ $rc -eq 0 ]; then
       if [ ! -s "$out" ]; then why="exit 0 without writing its output"
       else exited[$name]=$((${exited[$name]} + 1)); fi

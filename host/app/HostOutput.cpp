@@ -359,10 +359,21 @@ void RemoveOutputTemps() {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
 }
 
-void ExitOutOfMemoryNow(const char* what) {
+namespace {
+void RemoveRunFilesNow() {
     RemoveOutputTemps();
     if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
     std::fflush(stdout);
+}
+}  // namespace
+
+void ExitFailedNow() {
+    RemoveRunFilesNow();
+    _exit(HOST_EXIT_FAILED);
+}
+
+void ExitOutOfMemoryNow(const char* what) {
+    RemoveRunFilesNow();
     const char* parts[] = {"pvxhost: out of memory: ", what,
                            " needs more memory than the system gives it; the command stopped, and the files it "
                            "was writing were removed\n"};

@@ -118,3 +118,5 @@ void RemoveOutputTemps();
 // work left stuck on another thread): the temporary outputs and the run's folder removed,
 // "out of memory: <what> ..." on stderr, status 1. Allocates nothing.
 [[noreturn]] void ExitOutOfMemoryNow(const char* what);
+// The same end, its reason told before (a drawing library missing): no message of its own.
+[[noreturn]] void ExitFailedNow();

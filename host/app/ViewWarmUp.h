@@ -2,6 +2,7 @@
 // a command reads the project.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -17,9 +18,12 @@ class CPVXModuleLoader;
 // is made; memory no picture took is given back, and the module's mapping let go, when it ends.
 // Without the thread the work is done as it comes, on the main thread.
 //
-// The join waits kJoinBound at most: work not done by then is stuck where memory ran out (a
-// library such as fontconfig retries, or holds a lock, for ever after a failed allocation), and
-// the run ends with "out of memory" and status 1 rather than wait for it or meet its locks.
+// Work not done kJoinBoundSeconds into the join is looked at again every second. Where an
+// allocation failed meanwhile (AllocationFailures.h), it is stuck where memory ran out (a library
+// such as fontconfig retries, or holds a lock, for ever after a failed allocation), and the run
+// ends with "out of memory" and status 1 rather than wait for it or meet its locks. Else it is
+// slow (a font configuration naming a pipe, a cold cache of thousands of fonts, a hung network
+// folder): the join says once what the work is doing and waits on.
 class CViewWarmUp {
 public:
     static constexpr int kJoinBoundSeconds = 20;
@@ -34,6 +38,8 @@ public:
 
 private:
     std::thread m_thread;
+    std::atomic<const char*> m_pszStep{"starting"};  // what the thread is doing, for the join to tell
+    long long m_nFailuresBefore = 0;                   // AllocationFailures() as the work started
     std::mutex m_mutex;
     std::condition_variable m_ended;
     bool m_bEnded = false;      // the thread's work is done; under m_mutex

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
 #endif
     // A library's start-up code that finds no memory inside dlopen cannot throw past the loader.
     loadedlib::SetStartUpOutOfMemory(ExitOutOfMemoryNow);
+    // A drawing library missing ends the run where it is first needed, its files removed.
+    loadedlib::SetMissingLibraryExit(ExitFailedNow);
     try {
         return RunHostCommandLine(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -460,8 +460,15 @@ std::string RowProblem(const char* table, const char* column, long long key, boo
     return std::string("table ") + table + ", column " + column + ", " + where + ": " + problem;
 }
 
+namespace {
+// A NUL byte would cut the text short where a field holds it.
+std::string NulProblem(const char* t, size_t bytes) {
+    return memchr(t, 0, bytes) ? "text holds a NUL byte" : std::string();
+}
+}  // namespace
+
 std::string TextProblem(const char* t, size_t bytes) {
-    if (memchr(t, 0, bytes)) return "text holds a NUL byte";
+    if (std::string problem = NulProblem(t, bytes); !problem.empty()) return problem;
     if (const size_t bad = FirstNonUtf8(t, bytes); bad < bytes) {
         char msg[96];
         std::snprintf(msg, sizeof msg, "text is not valid UTF-8 at byte %zu (0x%02X)", bad + 1,
@@ -476,6 +483,7 @@ std::string TextLengthProblem(size_t bytes, int cap) {
 }
 
 std::string FiniteProblem(const double* p, size_t n, bool composite) {
+    if (FiniteOk(p, n, composite)) return {};
     for (size_t i = 0; i < n; ++i)
         if (!std::isfinite(p[i]))
             return std::string(n > 1 ? "value " + std::to_string(i + 1) + " of " + std::to_string(n) + " is " : "") +
@@ -505,13 +513,13 @@ std::string SeqProblem(long long seq) {
     return seq < INT32_MIN || seq > INT32_MAX ? std::to_string(seq) + " does not fit in 32 bits" : std::string();
 }
 
-void WriteCheckVisitor::Note(const char* column, const std::string& problem) {
+void ValueCheckVisitor::Note(const char* column, const std::string& problem) {
     if (m_column || problem.empty()) return;
     m_column = column;
     m_problem = problem;
 }
 
-std::string WriteCheckVisitor::Error(const char* table, long long key, bool composite) const {
+std::string ValueCheckVisitor::Error(const char* table, long long key, bool composite) const {
     return m_column ? RowProblem(table, m_column, key, composite, m_problem) : std::string();
 }
 
@@ -561,35 +569,13 @@ void ReadVisitor::Key(const char* name, UINT& v) {
 }
 
 void ReadVisitor::Real(const char* name, double& v) {
-    if (Expect(name, SQLITE_FLOAT, "a number")) {
-        double x = sqlite3_column_double(S(m_stmt), m_index);
-        if (CheckFinite(name, &x, 1)) v = x;
-    }
+    if (Expect(name, SQLITE_FLOAT, "a number")) v = sqlite3_column_double(S(m_stmt), m_index);
     ++m_index;
 }
 
-void ReadVisitor::Coord(const char* name, double& v) {
-    if (Expect(name, SQLITE_FLOAT, "a number")) {
-        double x = sqlite3_column_double(S(m_stmt), m_index);
-        const std::string problem = CoordProblem(x);
-        if (problem.empty())
-            v = x;
-        else
-            Fail(name, problem.c_str());
-    }
-    ++m_index;
-}
+void ReadVisitor::Coord(const char* name, double& v) { Real(name, v); }
 
-int ReadVisitor::CheckFinite(const char* name, const double* p, size_t n) {
-    const std::string problem = FiniteProblem(p, n, m_composite);
-    if (!problem.empty()) Fail(name, problem.c_str());
-    return problem.empty();
-}
-
-void ReadVisitor::Reals(const char* name, double* p, int n) {
-    // A refused value stays in the record, but a refused row fails the whole table.
-    if (Blob(name, p, sizeof(double) * static_cast<size_t>(n))) CheckFinite(name, p, static_cast<size_t>(n));
-}
+void ReadVisitor::Reals(const char* name, double* p, int n) { Blob(name, p, sizeof(double) * static_cast<size_t>(n)); }
 
 void ReadVisitor::Text(const char* name, char* p, int cap) {
     const char* t = TextCol(name);
@@ -610,28 +596,23 @@ std::string TextValueProblem(void* stmt, int i) {
     return t ? TextProblem(t, static_cast<size_t>(bytes)) : std::string();
 }
 
+// Text a field can hold: its UTF-8 is among the value checks (ValueCheckVisitor).
 const char* ReadVisitor::TextCol(const char* name) {
     const char* t = nullptr;
-    if (std::string why = TextValueProblem(m_stmt, m_index); !why.empty()) {
-        Fail(name, why.c_str());
-    } else {
+    if (Expect(name, SQLITE_TEXT, "text")) {
         t = reinterpret_cast<const char*>(sqlite3_column_text(S(m_stmt), m_index));
         if (!t) t = "";
+        const int bytes = sqlite3_column_bytes(S(m_stmt), m_index);
+        if (const std::string why = NulProblem(t, static_cast<size_t>(bytes)); !why.empty()) {
+            Fail(name, why.c_str());
+            t = nullptr;
+        }
     }
     ++m_index;
     return t;
 }
 
-namespace {
-// Whether the n values are ones ReadVisitor takes: finite, and results within kMaxResult.
-bool FixedFinite(const double* p, size_t n, bool composite) {
-    for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(p[i]) || (composite && !(std::fabs(p[i]) <= kMaxResult))) return false;
-    return true;
-}
-}  // namespace
-
-bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void* rec, bool composite) {
+bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void* rec) {
     char* base = static_cast<char*>(rec);
     int i = first;
     for (const FixedColumn& c : plan) {
@@ -653,17 +634,12 @@ bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void
             }
             break;
         }
-        case FixedColumn::kReal:
-        case FixedColumn::kCoord: {
+        case FixedColumn::kReal: {
             if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return false;
-            const double x = sqlite3_value_double(v);
-            if (!FixedFinite(&x, 1, composite) || (c.kind == FixedColumn::kCoord && !(std::fabs(x) <= kMaxCoord)))
-                return false;
-            *reinterpret_cast<double*>(at) = x;
+            *reinterpret_cast<double*>(at) = sqlite3_value_double(v);
             break;
         }
-        case FixedColumn::kBlob:
-        case FixedColumn::kReals: {
+        case FixedColumn::kBlob: {
             // The size before the bytes, as ReadVisitor::Blob asks.
             if (t != SQLITE_BLOB || static_cast<size_t>(sqlite3_value_bytes(v)) != c.bytes) return false;
             if (c.bytes) {
@@ -671,9 +647,6 @@ bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void
                 if (!b) return false;
                 memcpy(at, b, c.bytes);
             }
-            if (c.kind == FixedColumn::kReals &&
-                !FixedFinite(reinterpret_cast<const double*>(at), c.bytes / sizeof(double), composite))
-                return false;
             break;
         }
         }

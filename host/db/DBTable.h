@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -271,17 +272,24 @@ private:
 };
 
 // The checks a project's opening makes of each value, shared by the reading and by every save
-// (a save never writes what the next opening refuses). Each gives "" for a sound value, else
-// the problem in the words of the opening's message.
+// (a save never writes what the next opening refuses) through ValueCheckVisitor. Each gives ""
+// for a sound value, else the problem in the words of the opening's message.
 // "table T, column C, key K: problem" (for a result table, composite: "load L, key K").
 std::string RowProblem(const char* table, const char* column, long long key, bool composite, const std::string& problem);
 // The bytes bytes at t as a TEXT value: no NUL byte, valid UTF-8.
 std::string TextProblem(const char* t, size_t bytes);
 // A text of bytes bytes in a fixed field of cap bytes (the NUL included).
 std::string TextLengthProblem(size_t bytes, int cap);
-// n REAL values: finite, and for a result table (composite) within kMaxResult.
+// n REAL values: finite, and for a result table (composite) within kMaxResult. FiniteOk: the
+// same test without the words, for the many values that pass.
+inline bool FiniteOk(const double* p, size_t n, bool composite) {
+    for (size_t i = 0; i < n; ++i)
+        if (!(composite ? std::fabs(p[i]) <= kMaxResult : std::isfinite(p[i]))) return false;
+    return true;
+}
 std::string FiniteProblem(const double* p, size_t n, bool composite);
 // A coordinate: finite, within kMaxCoord.
+inline bool CoordOk(double x) { return std::fabs(x) <= kMaxCoord; }
 std::string CoordProblem(double x);
 // A BLOB of bytes bytes as a list of entries of entry bytes.
 std::string EntriesProblem(size_t bytes, size_t entry);
@@ -290,18 +298,26 @@ std::string KeyProblem(long long key);
 // A model table's seq (position): 32-bit signed.
 std::string SeqProblem(long long seq);
 
-// Checks one record's fields as ReadVisitor would find them once written (the BLOBs of a fixed
-// size always are); the first problem is kept.
-class WriteCheckVisitor {
+// Which check guards which field: the one list of the value checks, run over a record in memory
+// by every save before it writes (CheckWrite) and by the opening on every row it has taken
+// (CheckRecord, after ReadVisitor or the fixed plan decoded the stored values). Numbers and BLOBs
+// of a fixed size need no check of their own; the first problem is kept.
+class ValueCheckVisitor {
 public:
-    explicit WriteCheckVisitor(bool composite) : m_composite(composite) {}
+    explicit ValueCheckVisitor(bool composite) : m_composite(composite) {}
     void Int(const char*, int&) {}
     void Key(const char*, UINT&) {}
-    void Real(const char* n, double& v) { Note(n, FiniteProblem(&v, 1, m_composite)); }
-    void Coord(const char* n, double& v) { Note(n, CoordProblem(v)); }
+    void Real(const char* n, double& v) {
+        if (!FiniteOk(&v, 1, m_composite)) Note(n, FiniteProblem(&v, 1, m_composite));
+    }
+    void Coord(const char* n, double& v) {
+        if (!CoordOk(v)) Note(n, CoordProblem(v));
+    }
     void Ints(const char*, int*, int) {}
     void Keys(const char*, UINT*, int) {}
-    void Reals(const char* n, double* p, int count) { Note(n, FiniteProblem(p, static_cast<size_t>(count), m_composite)); }
+    void Reals(const char* n, double* p, int count) {
+        if (!FiniteOk(p, static_cast<size_t>(count), m_composite)) Note(n, FiniteProblem(p, static_cast<size_t>(count), m_composite));
+    }
     void Text(const char* n, char* p, int cap) {
         // As BindVisitor writes it: up to the NUL, or the whole field when it has none.
         const size_t len = strnlen(p, static_cast<size_t>(cap));
@@ -316,11 +332,15 @@ public:
     }
     template <class L> void KeyList(const char*, L&) {}
     template <class L> void RealList(const char* n, L& list) {
-        Note(n, FiniteProblem(list.GetData(), static_cast<size_t>(list.GetSize()), m_composite));
+        const size_t count = static_cast<size_t>(list.GetSize());
+        if (!FiniteOk(list.GetData(), count, m_composite)) Note(n, FiniteProblem(list.GetData(), count, m_composite));
     }
     template <class M> void KeyMap(const char*, M&) {}
     // Records the problem unless it is "" or one was found before.
     void Note(const char* column, const std::string& problem);
+    bool Ok() const { return m_column == nullptr; }
+    const char* Column() const { return m_column; }     // of the first problem
+    const std::string& Problem() const { return m_problem; }
     // "" when every field passed, else RowProblem of the first that did not.
     std::string Error(const char* table, long long key, bool composite) const;
 
@@ -330,7 +350,9 @@ private:
     std::string m_problem;
 };
 
-// Reads one record's fields from result columns from a start index, checking each value.
+// Reads one record's fields from result columns from a start index, checking that each value is
+// one the field can hold (its type, a BLOB's size, a text's length and no NUL byte in it); the
+// values' own checks follow in ValueCheckVisitor.
 class ReadVisitor {
 public:
     // key is the row's key, or for a result table (composite) its id.
@@ -364,11 +386,8 @@ public:
     template <class L> void RealList(const char* name, L& list) {
         std::vector<UINT> v;
         if (!VarBlob(name, v, 2)) return;
-        std::vector<double> d(v.size() / 2);
-        if (!v.empty()) memcpy(d.data(), v.data(), v.size() * sizeof(UINT));
-        if (!CheckFinite(name, d.data(), d.size())) return;
-        list.SetSize(static_cast<INT_PTR>(d.size()));
-        if (!d.empty()) memcpy(list.GetData(), d.data(), d.size() * sizeof(double));
+        list.SetSize(static_cast<INT_PTR>(v.size() / 2));
+        if (!v.empty()) memcpy(list.GetData(), v.data(), v.size() * sizeof(UINT));
     }
     template <class M> void KeyMap(const char* name, M& map) {
         std::vector<UINT> v;
@@ -384,8 +403,6 @@ public:
 private:
     void Fail(const char* column, const char* problem);
     int Expect(const char* name, int type, const char* what);
-    // 1 when the n values are finite numbers; else 0 with a message naming the column.
-    int CheckFinite(const char* name, const double* p, size_t n);
     int Blob(const char* name, void* p, size_t n);
     int VarBlob(const char* name, std::vector<UINT>& out, int unit);
     const char* TextCol(const char* name);
@@ -402,43 +419,48 @@ private:
 // inside a BLOB of structs) with a member
 //     std::string Validate(const char** pszColumn) const;
 // returning "" when the record is sound, else the problem with *pszColumn set to its column.
-template <class T> void CheckRecord(const T& rec, ReadVisitor& r) {
-    if constexpr (requires(const T& t, const char** c) { t.Validate(c); }) {
-        if (!r.Ok()) return;
-        const char* column = "";
-        std::string problem = rec.Validate(&column);
-        if (!problem.empty()) r.Reject(column, problem);
-    }
-}
-
-// "" when the record, written under key (a result table: composite id), passes every check of
-// the opening: each field's, then its own Validate; else RowProblem naming the first that fails.
-// A record may also refuse to be written what the opening reads from others' files (a name
-// the user typed with control characters) with a member
-//     std::string ValidateWrite(const char** pszColumn) const;
-template <class T> std::string CheckWrite(const T& rec, const char* table, long long key, bool composite) {
-    T copy = rec;
-    WriteCheckVisitor w(composite);
-    copy.Fields(w);
+// CheckValues runs the value checks of every field, then Validate, into v.
+template <class T> void CheckValues(T& rec, ValueCheckVisitor& v) {
+    rec.Fields(v);
     if constexpr (requires(const T& t, const char** c) { t.Validate(c); }) {
         const char* column = "";
         const std::string problem = rec.Validate(&column);
-        w.Note(column, problem);
+        v.Note(column, problem);
     }
+}
+
+// The opening's checks of a record whose stored values r has taken without a problem.
+template <class T> void CheckRecord(T& rec, ReadVisitor& r, bool composite) {
+    if (!r.Ok()) return;
+    ValueCheckVisitor v(composite);
+    CheckValues(rec, v);
+    if (!v.Ok()) r.Reject(v.Column(), v.Problem());
+}
+
+// "" when the record, written under key (a result table: composite id), passes every check of
+// the opening; else RowProblem naming the first that fails. A record may also refuse to be
+// written what the opening reads from others' files (a name the user typed with control
+// characters) with a member
+//     std::string ValidateWrite(const char** pszColumn) const;
+template <class T> std::string CheckWrite(const T& rec, const char* table, long long key, bool composite) {
+    T copy = rec;
+    ValueCheckVisitor v(composite);
+    CheckValues(copy, v);
     if constexpr (requires(const T& t, const char** c) { t.ValidateWrite(c); }) {
         const char* column = "";
         const std::string problem = rec.ValidateWrite(&column);
-        w.Note(column, problem);
+        v.Note(column, problem);
     }
-    return w.Error(table, key, composite);
+    return v.Error(table, key, composite);
 }
 
 // A record whose fields all have a fixed size (numbers and BLOBs of n values or bytes; no text
 // or lists) is read by a plan made once per record type: each column's kind, size and place in
 // the record. ReadFixed takes a row by the plan with one look at each value; a row it refuses is
-// read again by ReadVisitor, whose checks are the same and whose message says what is wrong.
+// read again by ReadVisitor, whose message says what is wrong. The values' own checks follow
+// either way (CheckRecord).
 struct FixedColumn {
-    enum Kind { kInt, kKey, kReal, kCoord, kBlob, kReals } kind;
+    enum Kind { kInt, kKey, kReal, kBlob } kind;
     size_t offset;  // bytes from the start of the record
     size_t bytes;   // of a BLOB
 };
@@ -449,10 +471,10 @@ public:
     void Int(const char*, int& v) { Add(FixedColumn::kInt, &v, 0); }
     void Key(const char*, UINT& v) { Add(FixedColumn::kKey, &v, 0); }
     void Real(const char*, double& v) { Add(FixedColumn::kReal, &v, 0); }
-    void Coord(const char*, double& v) { Add(FixedColumn::kCoord, &v, 0); }
+    void Coord(const char*, double& v) { Add(FixedColumn::kReal, &v, 0); }
     void Ints(const char*, int* p, int n) { Add(FixedColumn::kBlob, p, sizeof(int) * n); }
     void Keys(const char*, UINT* p, int n) { Add(FixedColumn::kBlob, p, sizeof(UINT) * n); }
-    void Reals(const char*, double* p, int n) { Add(FixedColumn::kReals, p, sizeof(double) * n); }
+    void Reals(const char*, double* p, int n) { Add(FixedColumn::kBlob, p, sizeof(double) * n); }
     void Bytes(const char*, void* p, size_t n) { Add(FixedColumn::kBlob, p, n); }
     void Text(const char*, char*, int) { m_other = true; }
     void Data(const char*, std::string&) { m_other = true; }
@@ -483,15 +505,15 @@ template <class T> const std::vector<FixedColumn>* FixedPlanOf() {
 }
 
 // Reads the columns from first on into rec by the plan; false when a value is not one ReadVisitor
-// takes (rec is then partly written). composite: a result table's row (results are bounded).
-bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void* rec, bool composite);
+// takes (rec is then partly written).
+bool ReadFixed(void* stmt, int first, const std::vector<FixedColumn>& plan, void* rec);
 
 // Reads a row's fields into rec: by the plan when T has one and the row passes, else field by
-// field with the full checks; then the record's own checks.
+// field; then the checks of its values. composite: a result table's row (results are bounded).
 template <class T> void ReadRecord(T& rec, ReadVisitor& r, void* stmt, int first, bool composite) {
     const std::vector<FixedColumn>* plan = FixedPlanOf<T>();
-    if (!plan || !ReadFixed(stmt, first, *plan, &rec, composite)) rec.Fields(r);
-    CheckRecord(rec, r);
+    if (!plan || !ReadFixed(stmt, first, *plan, &rec)) rec.Fields(r);
+    CheckRecord(rec, r, composite);
 }
 
 // Collects the column list of a record type.

@@ -7,6 +7,7 @@
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdGeometry.h"
 #include "host/vdraw/VdLff.h"
+#include "module/model/PolygonAreas.h"
 
 namespace {
 
@@ -17,45 +18,21 @@ constexpr double kMeetShare = 1e-3;
 constexpr double kParallelTurn = 3.0;  // degrees between two texts reading in one direction
 constexpr double kCoverShare = 1e-6;  // of a text's box, over a symbol or an area: covering it
 
-double Cross(const T_POINT2D& o, const T_POINT2D& a, const T_POINT2D& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-double PolyArea(const std::vector<T_POINT2D>& p) {
-    double a = 0.0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const T_POINT2D& q = p[i];
-        const T_POINT2D& r = p[(i + 1) % p.size()];
-        a += q.x * r.y - r.x * q.y;
-    }
-    return 0.5 * std::fabs(a);
+Polygon2 Corners(const T_POINT2D* p, size_t n) {
+    Polygon2 out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.emplace_back(p[i].x, p[i].y);
+    return out;
 }
 
 }  // namespace
 
 double CFVDTextRoom::SharedArea(const T_POINT2D a[4], const T_POINT2D b[4]) {
-    return AreaInside(std::vector<T_POINT2D>(a, a + 4), b);
+    return ::SharedArea(Corners(a, 4), Corners(b, 4));
 }
 
-double CFVDTextRoom::AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]) {
-    // Clips a by each edge of b (Sutherland-Hodgman: b convex and counter-clockwise; a concave a
-    // leaves edges of no area, which add nothing).
-    std::vector<T_POINT2D> out = std::move(a);
-    for (int e = 0; e < 4 && !out.empty(); ++e) {
-        const T_POINT2D &p = b[e], &q = b[(e + 1) % 4];
-        std::vector<T_POINT2D> in;
-        in.swap(out);
-        for (size_t i = 0; i < in.size(); ++i) {
-            const T_POINT2D &s = in[i], &t = in[(i + 1) % in.size()];
-            const double ds = Cross(p, q, s), dt = Cross(p, q, t);
-            if (ds >= 0.0) out.push_back(s);
-            if ((ds >= 0.0) != (dt >= 0.0)) {
-                const double k = ds / (ds - dt);
-                out.emplace_back(s.x + k * (t.x - s.x), s.y + k * (t.y - s.y));
-            }
-        }
-    }
-    return out.size() < 3 ? 0.0 : PolyArea(out);
+double CFVDTextRoom::AreaInside(const std::vector<T_POINT2D>& a, const T_POINT2D b[4]) {
+    return ::SharedArea(Corners(a.data(), a.size()), Corners(b, 4));
 }
 
 BOOL CFVDTextRoom::BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf) {

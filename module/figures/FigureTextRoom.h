@@ -72,10 +72,10 @@ public:
     // above the top: a text's box reaches as far.
     static constexpr double kInkReach = 1.0 / 9.0;
 
-    // Area shared by two convex quadrilaterals (corners counter-clockwise).
+    // Area shared by two convex quadrilaterals (module/model/PolygonAreas.h).
     static double SharedArea(const T_POINT2D a[4], const T_POINT2D b[4]);
-    // Area of the simple polygon a inside the convex quadrilateral b (corners counter-clockwise).
-    static double AreaInside(std::vector<T_POINT2D> a, const T_POINT2D b[4]);
+    // Area of the simple polygon a inside the convex quadrilateral b.
+    static double AreaInside(const std::vector<T_POINT2D>& a, const T_POINT2D b[4]);
 
 private:
     struct Quad {

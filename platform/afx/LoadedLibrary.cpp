@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -10,6 +11,7 @@ namespace loadedlib {
 namespace {
 
 std::atomic<StartUpOutOfMemory> g_startUpExit{nullptr};
+std::atomic<MissingLibraryExit> g_missingExit{nullptr};
 std::new_handler g_previousHandler = nullptr;
 // The library this thread is opening, while dlopen runs its start-up code.
 thread_local const char* t_starting = nullptr;
@@ -30,6 +32,13 @@ void SetStartUpOutOfMemory(StartUpOutOfMemory fn) {
     static std::once_flag once;
     std::call_once(once, [] { g_previousHandler = std::set_new_handler(StartUpNewHandler); });
     g_startUpExit.store(fn);
+}
+
+void SetMissingLibraryExit(MissingLibraryExit fn) { g_missingExit.store(fn); }
+
+void ExitForMissingLibrary() {
+    if (MissingLibraryExit fn = g_missingExit.load()) fn();
+    std::_Exit(EXIT_FAILURE);
 }
 
 void* OpenLibrary(const char* name, int flags, const char* what) {

@@ -16,6 +16,14 @@ namespace loadedlib {
 using StartUpOutOfMemory = void (*)(const char* what);
 void SetStartUpOutOfMemory(StartUpOutOfMemory fn);
 
+// What ends the run when a library it cannot go on without is missing, its reason reported
+// before (the drawing libraries: no picture or font can be made). The program sets it (pvxhost:
+// its temporary files and run folder removed, status 1; it must not return); unset, the process
+// ends with status 1.
+using MissingLibraryExit = void (*)();
+void SetMissingLibraryExit(MissingLibraryExit fn);
+[[noreturn]] void ExitForMissingLibrary();
+
 // dlopen(name, flags) with the above in force on this thread; what names the library in the
 // message ("the results module").
 void* OpenLibrary(const char* name, int flags, const char* what);

@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
@@ -217,8 +216,9 @@ const DrawingEntryPoints* LoadDrawingEntries(std::string& why) {
 }
 
 // The libraries with every entry point, loaded by the first call. Without them nothing can be
-// drawn: the program stops, naming the library and its package, as the dynamic loader would
-// have at its start when the layer was linked against them.
+// drawn: the run ends, naming the library and its package, as the dynamic loader would have at
+// its start when the layer was linked against them, through the program's own end
+// (loadedlib::ExitForMissingLibrary), which removes what the run was writing.
 const DrawingEntryPoints& DrawingLibraries() {
     if (const DrawingEntryPoints* e = g_drawingLoaded.load(std::memory_order_acquire)) return *e;
     std::string why;
@@ -226,7 +226,7 @@ const DrawingEntryPoints& DrawingLibraries() {
     AfxDiagnostic("gdi", "%s; nothing can be drawn", why.c_str());
     // Without the memory to map them the command ends as on any shortage, its files removed.
     if (why.rfind("out of memory", 0) == 0) throw std::bad_alloc();
-    std::_Exit(EXIT_FAILURE);
+    loadedlib::ExitForMissingLibrary();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/app/HostCommand.h"
@@ -300,26 +301,58 @@ TEST(PvxHostOutputs, RefusedNamesLeaveEverythingAsItWas) {
     fs::remove_all(dir);
 }
 
-// A library opened at its first use that cannot be loaded (here a broken file first on the
-// library path) fails the command with status 1, a message naming it, and nothing written.
+// A library that cannot be loaded (a broken file first on the library path) fails the command with
+// status 1, a message naming it, nothing written or left (a film's run folder included). A font
+// configuration including a pipe holds the start 2 s past a bound of 1: a wait, not out of memory.
 TEST(PvxHostOutputs, ALibraryThatCannotBeLoadedFailsTheCommand) {
     const std::string dir = MakeFolder("broken_lib"), outs = dir + "/out", db = "--db '" + hostrun::SamplePath() + "' ";
     fs::create_directories(outs);
     const struct {
-        const char *library, *says;
+        const char *file, *variable, *says;
         std::string args;
-    } rows[] = {{"libgeos_c.so.1", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.dxf'"},
-                {"libuemf.so.0", "EMF is not available: ", db + "export --format emf --out '" + outs + "/e.emf'"}};
+        int code;
+        const char* drawn;  // what status 0 leaves
+    } rows[] = {{"libgeos_c.so.1", "LD_LIBRARY_PATH", "GEOS is not available: ", db + "figure 600 --out '" + outs + "/c.dxf'", 1},
+                {"libuemf.so.0", "LD_LIBRARY_PATH", "EMF is not available: ", db + "export --format emf --out '" + outs + "/e.emf'", 1},
+                {"libcairo.so.2", "LD_LIBRARY_PATH", "Drawing is not available: ",
+                 db + "animate 7301 --load DL --frames 3 --size 320x240 --out '" + outs + "/f.avi'", 1},
+                {"fonts.conf", "FONTCONFIG_FILE", "still waiting after 1 s for the view's start-up work, which is reading the fonts",
+                 db + "render --size 64x48 --out '" + outs + "/r.bmp'", 0, "r.bmp"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args);
-        WriteText(dir + "/" + r.library, "not a shared library\n");
-        setenv("LD_LIBRARY_PATH", dir.c_str(), 1);
-        const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib");
-        unsetenv("LD_LIBRARY_PATH");
-        fs::remove(dir + "/" + r.library);
-        EXPECT_EQ(res.code, 1) << res.err;
-        EXPECT_NE(res.err.find(r.says + dir + "/" + r.library), std::string::npos) << res.err;
-        EXPECT_TRUE(res.out.empty() && Listing(outs).empty()) << "nothing written, no temporary file left";
+        const bool fonts = r.code == 0, library = !fonts;
+        const std::string pipe = dir + "/pipe.conf";
+        WriteText(dir + "/" + r.file, library ? "not a shared library\n"
+                                              : "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                                "<include>" + pipe + "</include></fontconfig>\n");
+        std::thread answer;
+        if (fonts) {
+            ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+            setenv("PVXHOST_FAULT", "warm-up-bound-1", 1);
+            answer = std::thread([pipe] {
+                sigset_t broken;  // a program gone before the answer fails the write, not the test
+                sigemptyset(&broken), sigaddset(&broken, SIGPIPE), pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+                for (int tries = 0; tries < 600; ++tries, usleep(100000))
+                    if (const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                        sleep(2);
+                        EXPECT_GT(write(fd, "<fontconfig/>\n", 14), 0);
+                        close(fd);
+                        return;
+                    }
+            });
+        }
+        setenv(r.variable, library ? dir.c_str() : (dir + "/" + r.file).c_str(), 1);
+        setenv("TMPDIR", outs.c_str(), 1);
+        const hostrun::RunResult res = hostrun::RunHost(r.args, "broken_lib", 120);
+        for (const char* v : {r.variable, "TMPDIR", "PVXHOST_FAULT"}) unsetenv(v);
+        if (answer.joinable()) answer.join();
+        fs::remove(dir + "/" + r.file), fs::remove(pipe);
+        EXPECT_EQ(res.code, r.code) << res.err;
+        EXPECT_NE(res.err.find(r.says + (library ? dir + "/" + r.file : "")), std::string::npos) << res.err;
+        EXPECT_EQ(res.err.find("out of memory"), std::string::npos) << res.err;
+        EXPECT_EQ(Listing(outs), r.drawn ? std::vector<std::string>{r.drawn} : std::vector<std::string>{})
+            << "nothing but the output, no temporary file or folder left";
+        if (r.drawn) fs::remove(outs + "/" + r.drawn);
     }
     fs::remove_all(dir);
 }
