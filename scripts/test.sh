@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then the drawing commands under a few memory limits.
+# runs every test, then on a plain build the tests under memory limits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,12 +25,15 @@ fi
 total=$(ctest --test-dir build/asan -N | sed -n 's/^Total Tests: *//p')
 echo "test.sh: $total passed, 0 failed"
 
-# The drawing commands under address-space limits, on each side of where each stops drawing (the
-# whole sweep, 30 to 300 MB: scripts/memory_limits.sh by hand). A sanitized program cannot run
+# The tests under an address-space limit or on glibc's heap (ctest's label "memory": the cases
+# the sanitized suite leaves out, and the drawing commands on each side of where each stops drawing,
+# scripts/memory_limits.sh; its whole sweep, 30 to 300 MB, by hand). A sanitized program cannot run
 # under such a limit (the sanitizers reserve terabytes of address space), so a plain build does:
-# unoptimised, the program alone, to keep the run short.
-cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=OFF -DPVX_SANITIZE=OFF > build-plain-configure.log 2>&1 \
+# unoptimised, the program and the two test programs holding them alone, to keep the run short.
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=ON -DPVX_SANITIZE=OFF > build-plain-configure.log 2>&1 \
   || { cat build-plain-configure.log; exit 1; }
 rm -f build-plain-configure.log
-cmake --build build/plain -j "$jobs" --target pvxhost sample_project > /dev/null
-bash scripts/memory_limits.sh build/plain/bin/pvxhost build/plain/examples/sample.pvxdb build/plain 40 100 120 400
+cmake --build build/plain -j "$jobs" --target pvxhost sample_project test_platform_afx test_host_app > /dev/null
+ctest --test-dir build/plain -L memory --output-on-failure -j "$jobs" --timeout 1800
+memory=$(ctest --test-dir build/plain -N -L memory | sed -n 's/^Total Tests: *//p')
+echo "test.sh: $memory tests under memory limits passed"

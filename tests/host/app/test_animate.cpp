@@ -209,8 +209,10 @@ TEST_F(AnimateTest, RefusesWhatCannotBeAnimated) {
         {"too little memory for the encoder", "7301 --load DL --frames 3 --size 3200x2400 --out x.avi", 1, "memory",
          390L << 20},
         // Named as memory, not as "FFmpeg is not available" with a hint about the temporary folder.
+        // The limit in the middle of the range where the pictures fit and FFmpeg's libraries do
+        // not (about 360 to 540 MB unoptimised; at 300 to 380 MB the pictures failed now and then).
         {"too little memory to map FFmpeg", "7301 --load DL --frames 3 --size 4000x3000 --out x.avi", 1,
-         "not enough memory to create the animation file", 300L << 20},
+         "not enough memory to create the animation file", 460L << 20},
 #endif
     };
     for (const Row& r : rows) {
