@@ -91,6 +91,17 @@ bool PragmaInt(sqlite3* db, const char* pragma, long long& value) {
     return ok;
 }
 
+bool InWalMode(sqlite3* db) {
+    bool wal = true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(st, 0);
+        wal = !mode || strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+    }
+    sqlite3_finalize(st);
+    return wal;
+}
+
 int CheckFileHead(const std::string& path, unsigned long long& fileSize, std::string& err) {
     struct stat sb;
     if (stat(path.c_str(), &sb) != 0) {

@@ -39,6 +39,9 @@ struct ScratchCopy {
 
 // The integer a one-value PRAGMA (page_count, data_version) answers on db: false when it does not.
 bool PragmaInt(sqlite3* db, const char* pragma, long long& value);
+// Whether db's file is in WAL mode, where a save ends while others read; true when SQLite does
+// not say.
+bool InWalMode(sqlite3* db);
 
 // Checks what can be told from the file's first page before SQLite reads it: that it is an
 // SQLite file at all, and that it is as long as its header says. 1 with the file's size, or 0
