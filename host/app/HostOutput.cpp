@@ -49,9 +49,11 @@ int g_signalFolderFd[kSignalSlots];
 dev_t g_signalDev[kSignalSlots];
 ino_t g_signalIno[kSignalSlots];
 volatile sig_atomic_t g_signalUsed[kSignalSlots];
-// A run's temporary folder, removed with its files: the path is stored before it is marked used.
-char g_signalFolder[PATH_MAX];
-volatile sig_atomic_t g_signalFolderUsed;
+// A run's temporary folders (its films, a private copy of the project), removed with their files:
+// a path is stored before it is marked used.
+enum { kFilmFolder, kProjectCopyFolder, kFolderSlots };
+char g_signalFolder[kFolderSlots][PATH_MAX];
+volatile sig_atomic_t g_signalFolderUsed[kFolderSlots];
 // The stops that end the program, and the crashes (each ends the program as before once the
 // files are gone; a crash handler of a sanitizer or a debugger is left alone).
 constexpr int kCleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
@@ -78,6 +80,11 @@ void RemoveFolderNow(const char* folder) {
     rmdir(folder);
 }
 
+void RemoveFoldersNow() {
+    for (int i = 0; i < kFolderSlots; ++i)
+        if (g_signalFolderUsed[i]) RemoveFolderNow(g_signalFolder[i]);
+}
+
 // Unlinks the temporary file of slot i when its name still leads to it.
 void RemoveSlot(int i) {
     struct stat st {};
@@ -88,7 +95,7 @@ void RemoveSlot(int i) {
 
 void RemoveTempsOnSignal(int sig) {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
-    if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
+    RemoveFoldersNow();
     // Then the signal does what it did before: the program ends as it would have.
     for (size_t i = 0; i < sizeof kCleanSignals / sizeof kCleanSignals[0]; ++i)
         if (kCleanSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
@@ -353,13 +360,21 @@ std::string HostFileIdentity(int dir, const std::string& path) {
     return id;
 }
 
-void SetRunTempFolder(const std::string& dir) {
-    g_signalFolderUsed = 0;
+namespace {
+
+void SetSignalFolder(int slot, const std::string& dir) {
+    g_signalFolderUsed[slot] = 0;
     if (dir.empty() || dir.size() >= PATH_MAX) return;
     InstallSignalCleanup();
-    std::memcpy(g_signalFolder, dir.c_str(), dir.size() + 1);
-    g_signalFolderUsed = 1;
+    std::memcpy(g_signalFolder[slot], dir.c_str(), dir.size() + 1);
+    g_signalFolderUsed[slot] = 1;
 }
+
+}  // namespace
+
+void SetRunTempFolder(const std::string& dir) { SetSignalFolder(kFilmFolder, dir); }
+
+void SetProjectCopyFolder(const std::string& dir) { SetSignalFolder(kProjectCopyFolder, dir); }
 
 void RemoveOutputTemps() {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
@@ -367,7 +382,7 @@ void RemoveOutputTemps() {
 
 void ExitOutOfMemoryNow(const char* what) {
     RemoveOutputTemps();
-    if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
+    RemoveFoldersNow();
     std::fflush(stdout);
     const char* parts[] = {"pvxhost: out of memory: ", what,
                            " needs more memory than the system gives it; the command stopped, and the files it "

@@ -112,6 +112,9 @@ std::string HostFileIdentity(int dir, const std::string& path);
 // A folder of the run's own (films recorded before they are saved): a signal that ends the
 // program removes it with the files in it. "" when the run has removed it itself.
 void SetRunTempFolder(const std::string& dir);
+// The folder of a private copy of the project (a WAL project read where it cannot be written),
+// removed so too; "" when it is gone (pvxdb::SetScratchFolderWatch).
+void SetProjectCopyFolder(const std::string& dir);
 
 // Removes every temporary output file still alive (the program is ending on a failure that
 // skipped the writers' own clean-up); allocates nothing.

@@ -27,15 +27,22 @@ struct Connection {
 };
 
 // A private copy of a project and its -wal file, for a WAL project SQLite cannot read where it
-// lies (a read-only folder without its -shm file); removed with the last connection to it.
+// lies (a read-only folder without its -shm file); removed with the last connection to it. Its
+// folder (TMPDIR/pvxwal.XXXXXX) is held locked (flock) while it lives and marked by a file naming
+// the folder itself: a later run removes the folder of a killed run by that proof, never by its
+// name alone. A program may have it removed on the signals that end it (SetScratchFolderWatch).
 struct ScratchCopy {
     std::string folder;  // empty when none
     std::string file;    // the copy of the project
+    int lock = -1;       // the folder, held locked
     ScratchCopy() = default;
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
     ~ScratchCopy();
 };
+
+// Called with a private copy's folder when it is made, and with "" when it is gone (null: none).
+void SetScratchFolderWatch(void (*watch)(const std::string& folder));
 
 // The integer a one-value PRAGMA (page_count, data_version) answers on db: false when it does not.
 bool PragmaInt(sqlite3* db, const char* pragma, long long& value);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
@@ -379,7 +380,8 @@ private:
 
 // Opens the project in a child process running as the user "nobody" (65534): "x=<x of node 7>"
 // when it opens, else its message. base: a folder nobody can reach, for its temporary files.
-std::string OpenAsNobody(const std::string& path, const std::string& base) {
+// bKilled: the child is killed (SIGKILL) while the project is open.
+std::string OpenAsNobody(const std::string& path, const std::string& base, bool bKilled = false) {
     // The user's own temporary folder, which the test process's is not.
     const std::string tmp = base + "/nobody_tmp";
     mkdir(tmp.c_str(), 0777);
@@ -393,6 +395,7 @@ std::string OpenAsNobody(const std::string& path, const std::string& base) {
         if (setgid(65534) == 0 && setuid(65534) == 0 && setenv("TMPDIR", tmp.c_str(), 1) == 0) {
             CDataBase db;
             if (db.Open(path.c_str())) {
+                if (bKilled) raise(SIGKILL);
                 const T_PNODE_D* n = db.Table<DBT_PNODE>().Find(7);
                 out = "x=" + (n ? std::to_string(static_cast<int>(n->x)) : std::string("none"));
             } else {
@@ -460,7 +463,14 @@ TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) 
         const std::vector<std::string> before = Names(dir);
         chmod(dir.c_str(), 0555);
         chmod(path.c_str(), 0444);
+        // A run killed while it reads the project leaves its private copy; the next run removes
+        // it by the copy's mark, and leaves a folder of the user's named alike.
+        const std::string tmp = base.path() + "/nobody_tmp", mine = tmp + "/pvxwal.mine";
+        OpenAsNobody(path, base.path(), true);
+        std::filesystem::create_directories(mine);
         const std::string got = OpenAsNobody(path, base.path());
+        EXPECT_EQ(Names(tmp), std::vector<std::string>{"pvxwal.mine"}) << "a killed run's copy is left";
+        std::filesystem::remove_all(mine);
         chmod(dir.c_str(), 0755);
         if (std::string(r.expect).rfind("x=", 0) == 0) {
             EXPECT_EQ(got, std::string(r.expect) == "x=0" ? "x=" + x7 : r.expect);
