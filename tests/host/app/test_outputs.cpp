@@ -517,17 +517,15 @@ TEST(PvxHostOutputs, OtherProgramsFilesAndLinksAreLeftAlone) {
         }
     // The output's folder renamed by another program while the file is written
     // (PVXHOST_FAULT=move-folder): the run says so, and its temporary file goes from the moved folder.
-    for (const std::string& args : {std::string("make-sample --frame-bays 1 --out 'SUB/x.pvxdb'"),
-                                    db + "render --size 64x48 --out 'SUB/x.bmp'"}) {
+    const std::string sub = dir + "/sub", moved = sub + ".moved";
+    for (const std::string& args : {std::string("make-sample --frame-bays 1 --out 'SUB/x.pvxdb'"), db + "render --out 'SUB/x.bmp'"}) {
         SCOPED_TRACE(args);
-        const std::string sub = dir + "/sub", moved = sub + ".moved";
         fs::create_directories(sub);
         setenv("PVXHOST_FAULT", "move-folder", 1);
         const hostrun::RunResult res = hostrun::RunHost(std::regex_replace(args, std::regex("SUB"), sub), "moved", 300);
         unsetenv("PVXHOST_FAULT");
         EXPECT_EQ(res.code, 1) << res.err;
-        EXPECT_NE(res.err.find("its folder \"" + sub + "\" was moved or removed while the file was written"),
-                  std::string::npos) << res.err;
+        EXPECT_NE(res.err.find("\"" + sub + "\" was moved or removed while the file was written"), std::string::npos) << res.err;
         EXPECT_TRUE(fs::is_directory(moved) && fs::is_empty(moved)) << "a temporary file left in the moved folder";
         fs::remove_all(moved);
     }

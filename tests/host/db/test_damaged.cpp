@@ -451,10 +451,9 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
 // its own: the records one whole read gives, the first damaged row in id order refused as it
 // refuses it. A WAL project (a save may end between reads) and the first load use one connection.
 // A load read ahead on a helper is taken by its lookup unless it is damaged (then read and refused
-// as without it); a save meanwhile waits for the reader (refused here at once), or in WAL mode ends
-// while the reader, which reads no load ahead there, keeps to the state it opened; one begun by
-// Open once the loads are read (nothing else of the model read by then) is taken alike, and an
-// Open that then fails on the model waits for it and holds nothing.
+// as without it); a save meanwhile waits for the reader (refused here at once), or in WAL mode (no
+// read ahead) ends while the reader keeps to the state it opened; one begun by Open once the loads
+// are read is taken alike, and an Open that then fails on the model waits for it and holds nothing.
 TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
     // Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define ROWS_OF(lc)                                                                                    \

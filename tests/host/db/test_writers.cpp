@@ -289,11 +289,10 @@ TEST(ProjectWriters, WalProjectLeavesNothingBeside) {
 // commit the held read lock refuses (busy, no wait) leaves the state as it was.
 TEST(ProjectWriters, ADrawingReadsOneStateWhileAnotherProgramCommits) {
     enum Ask { kApart, kAhead, kSides };
+    const char* const kWal = "PRAGMA journal_mode=WAL";
     const struct Row { const char *label, *mode; Ask ask; } rows[] = {
-        {"looked up apart", "SELECT 1", kApart},
-        {"looked up apart, WAL mode", "PRAGMA journal_mode=WAL", kApart},
-        {"D read ahead from Open", "SELECT 1", kAhead},
-        {"D read ahead from Open, WAL mode", "PRAGMA journal_mode=WAL", kAhead},
+        {"looked up apart", "SELECT 1", kApart},     {"looked up apart, WAL mode", kWal, kApart},
+        {"D read ahead from Open", "SELECT 1", kAhead}, {"D read ahead from Open, WAL mode", kWal, kAhead},
         {"L read on further connections", "SELECT 1", kSides},
     };
     constexpr int kRounds = 4;
@@ -304,7 +303,7 @@ TEST(ProjectWriters, ADrawingReadsOneStateWhileAnotherProgramCommits) {
         const std::string path = EditedCopy("one_state_" + std::to_string(n++) + ".pvxdb", r.mode);
         sqlite3* writer = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
-        std::vector<double> held{1.0};
+        std::vector<double> held{1.0};  // the scales the file held
         const auto commit = [&] {
             if (sqlite3_exec(writer, "UPDATE DISP SET DX = DX * 2", nullptr, nullptr, nullptr) == SQLITE_OK)
                 held.push_back(held.back() * 2);
@@ -312,15 +311,12 @@ TEST(ProjectWriters, ADrawingReadsOneStateWhileAnotherProgramCommits) {
         for (int round = 0; round < kRounds; ++round) {
             commit();
             CDataBase db;
-            const CDataBase::LoadsRead ahead = [&](CDataBase& d) {
-                d.ReadAhead(DBT_DISP, 2);
-                commit();
-            };
+            const CDataBase::LoadsRead ahead = [&](CDataBase& d) { d.ReadAhead(DBT_DISP, 2), commit(); };
             ASSERT_TRUE(db.Open(path.c_str(), r.ask == kAhead ? ahead : CDataBase::LoadsRead())) << db.GetLastError();
             CPostCtrl post;
             post.SetDataBase(&db);
             T_PLCOM_D lc;
-            T_DISP_D d{}, comb{};
+            T_DISP_D d{}, comb{};  // D, then 1.3D+1.5L at node 7
             ASSERT_TRUE(post.MakeLoadComb(1, 2, lc) && post.SelectLoadComb(lc, 0, 0));
             ASSERT_TRUE(post.GetDisp(7, &d, nullptr, nullptr));
             commit();
@@ -328,8 +324,8 @@ TEST(ProjectWriters, ADrawingReadsOneStateWhileAnotherProgramCommits) {
             ASSERT_TRUE(post.GetDisp(7, &comb, nullptr, nullptr));
             EXPECT_TRUE(db.GetReadErrors().empty());
             const double scale = comb.DX / 2.05;
-            EXPECT_NE(std::find_if(held.begin(), held.end(), [&](double s) { return std::abs(s - scale) < 1e-9; }),
-                      held.end()) << "1.3D+1.5L DX " << comb.DX << " is no state the file held";
+            EXPECT_TRUE(std::any_of(held.begin(), held.end(), [&](double s) { return std::abs(s - scale) < 1e-9; }))
+                << "1.3D+1.5L DX " << comb.DX << " is no state the file held";
             EXPECT_DOUBLE_EQ(d.DX, scale) << "D of another state";
         }
         EXPECT_GT(held.size(), static_cast<size_t>(kRounds)) << "the file held a state each round";
@@ -470,7 +466,6 @@ TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) 
         std::filesystem::create_directories(mine);
         const std::string got = OpenAsNobody(path, base.path());
         EXPECT_EQ(Names(tmp), std::vector<std::string>{"pvxwal.mine"}) << "a killed run's copy is left";
-        std::filesystem::remove_all(mine);
         chmod(dir.c_str(), 0755);
         if (std::string(r.expect).rfind("x=", 0) == 0) {
             EXPECT_EQ(got, std::string(r.expect) == "x=0" ? "x=" + x7 : r.expect);
