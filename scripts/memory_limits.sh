@@ -26,6 +26,7 @@ commands=(
   "render|render --view plan --size 1920x1080 --out OUT.bmp"
   "show|show 7302 --load ENV --set side=1 --out OUT.bmp"
   "figure|figure 132 --load 0 --out OUT.dxf"
+  "settlement|figure 600 --out OUT.dxf"
   "export|export --mode 2 --out OUT.emf"
   "animate|animate 7201 --load DL --frames 8 --cycle full --out OUT.avi"
 )

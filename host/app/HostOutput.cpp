@@ -42,15 +42,19 @@ std::vector<std::pair<std::string, std::string>>& Temps() {
 // The temporary files again, in storage a signal handler may read: a signal that ends the
 // process while a file is written removes the file (the target is untouched until the rename).
 // A slot is filled before it is marked used, and marked free before it is reused.
-// A file is removed only while its name still leads to the file made (device and inode).
+// A file is removed only while its name still leads to the file made (device and inode), by its
+// name in the folder held open (so also when the folder was moved meanwhile).
 constexpr int kSignalSlots = 8;
 char g_signalNames[kSignalSlots][PATH_MAX];
+int g_signalFolderFd[kSignalSlots];
 dev_t g_signalDev[kSignalSlots];
 ino_t g_signalIno[kSignalSlots];
 volatile sig_atomic_t g_signalUsed[kSignalSlots];
-// A run's temporary folder, removed with its files: the path is stored before it is marked used.
-char g_signalFolder[PATH_MAX];
-volatile sig_atomic_t g_signalFolderUsed;
+// A run's temporary folders (its films, a private copy of the project), removed with their files:
+// a path is stored before it is marked used.
+enum { kFilmFolder, kProjectCopyFolder, kFolderSlots };
+char g_signalFolder[kFolderSlots][PATH_MAX];
+volatile sig_atomic_t g_signalFolderUsed[kFolderSlots];
 // The stops that end the program, and the crashes (each ends the program as before once the
 // files are gone; a crash handler of a sanitizer or a debugger is left alone).
 constexpr int kCleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
@@ -77,17 +81,22 @@ void RemoveFolderNow(const char* folder) {
     rmdir(folder);
 }
 
+void RemoveFoldersNow() {
+    for (int i = 0; i < kFolderSlots; ++i)
+        if (g_signalFolderUsed[i]) RemoveFolderNow(g_signalFolder[i]);
+}
+
 // Unlinks the temporary file of slot i when its name still leads to it.
 void RemoveSlot(int i) {
     struct stat st {};
-    if (g_signalUsed[i] && lstat(g_signalNames[i], &st) == 0 && st.st_dev == g_signalDev[i] &&
-        st.st_ino == g_signalIno[i])
-        unlink(g_signalNames[i]);
+    if (g_signalUsed[i] && fstatat(g_signalFolderFd[i], g_signalNames[i], &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_dev == g_signalDev[i] && st.st_ino == g_signalIno[i])
+        unlinkat(g_signalFolderFd[i], g_signalNames[i], 0);
 }
 
 void RemoveTempsOnSignal(int sig) {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
-    if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
+    RemoveFoldersNow();
     // Then the signal does what it did before: the program ends as it would have.
     for (size_t i = 0; i < sizeof kCleanSignals / sizeof kCleanSignals[0]; ++i)
         if (kCleanSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
@@ -112,13 +121,18 @@ void InstallSignalCleanup() {
     }
 }
 
-void Register(const std::string& temp, const std::string& target, const struct stat& st) {
+std::string NameOf(const std::string& path);
+
+// temp: the file made, its name in the folder open as folder (held while it is registered).
+void Register(const std::string& temp, int folder, const std::string& target, const struct stat& st) {
     Temps().emplace_back(temp, target);
     InstallSignalCleanup();
-    if (temp.size() >= PATH_MAX) return;
+    const std::string name = NameOf(temp);
+    if (name.size() >= PATH_MAX) return;
     for (int i = 0; i < kSignalSlots; ++i)
         if (!g_signalUsed[i]) {
-            std::memcpy(g_signalNames[i], temp.c_str(), temp.size() + 1);
+            std::memcpy(g_signalNames[i], name.c_str(), name.size() + 1);
+            g_signalFolderFd[i] = folder;
             g_signalDev[i] = st.st_dev;
             g_signalIno[i] = st.st_ino;
             g_signalUsed[i] = 1;
@@ -126,9 +140,9 @@ void Register(const std::string& temp, const std::string& target, const struct s
         }
 }
 
-void Unregister(const std::string& temp) {
+void Unregister(const std::string& temp, int folder) {
     for (int i = 0; i < kSignalSlots; ++i)
-        if (g_signalUsed[i] && temp == g_signalNames[i]) g_signalUsed[i] = 0;
+        if (g_signalUsed[i] && g_signalFolderFd[i] == folder && NameOf(temp) == g_signalNames[i]) g_signalUsed[i] = 0;
     auto& t = Temps();
     t.erase(std::remove_if(t.begin(), t.end(), [&](const auto& p) { return p.first == temp; }), t.end());
 }
@@ -347,13 +361,21 @@ std::string HostFileIdentity(int dir, const std::string& path) {
     return id;
 }
 
-void SetRunTempFolder(const std::string& dir) {
-    g_signalFolderUsed = 0;
+namespace {
+
+void SetSignalFolder(int slot, const std::string& dir) {
+    g_signalFolderUsed[slot] = 0;
     if (dir.empty() || dir.size() >= PATH_MAX) return;
     InstallSignalCleanup();
-    std::memcpy(g_signalFolder, dir.c_str(), dir.size() + 1);
-    g_signalFolderUsed = 1;
+    std::memcpy(g_signalFolder[slot], dir.c_str(), dir.size() + 1);
+    g_signalFolderUsed[slot] = 1;
 }
+
+}  // namespace
+
+void SetRunTempFolder(const std::string& dir) { SetSignalFolder(kFilmFolder, dir); }
+
+void SetProjectCopyFolder(const std::string& dir) { SetSignalFolder(kProjectCopyFolder, dir); }
 
 void RemoveOutputTemps() {
     for (int i = 0; i < kSignalSlots; ++i) RemoveSlot(i);
@@ -362,7 +384,7 @@ void RemoveOutputTemps() {
 namespace {
 void RemoveRunFilesNow() {
     RemoveOutputTemps();
-    if (g_signalFolderUsed) RemoveFolderNow(g_signalFolder);
+    RemoveFoldersNow();
     std::fflush(stdout);
 }
 }  // namespace
@@ -394,16 +416,29 @@ CHostOutputFile::~CHostOutputFile() { Discard(); }
 
 void CHostOutputFile::Discard() {
     if (m_strTemp.empty()) return;
-    if (IsNamed(m_nTempFd, m_strTemp)) unlink(m_strTemp.c_str());
+    // By its name in the folder held, where it was made, wherever that folder is now.
+    struct stat a {}, b {};
+    const std::string name = NameOf(m_strTemp);
+    if (m_nFolderFd >= 0 && fstat(m_nTempFd, &a) == 0 && fstatat(m_nFolderFd, name.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        unlinkat(m_nFolderFd, name.c_str(), 0);
     Release();
 }
 
+bool CHostOutputFile::FolderMoved() const {
+    struct stat held {}, now {};
+    return m_nFolderFd >= 0 && fstat(m_nFolderFd, &held) == 0 &&
+           (stat(FolderOf(m_strTarget).c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino);
+}
+
 void CHostOutputFile::Release() {
-    Unregister(m_strTemp);
+    Unregister(m_strTemp, m_nFolderFd);
     ReleaseOutputFile(m_strTemp);
     m_strTemp.clear();
     if (m_nTempFd >= 0) close(m_nTempFd);
     m_nTempFd = -1;
+    if (m_nFolderFd >= 0) close(m_nFolderFd);
+    m_nFolderFd = -1;
     DropRecord();
 }
 
@@ -715,22 +750,29 @@ int CHostOutputFile::Begin() {
         if (fd >= 0) record(fd, name);
     }
     struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0) {
+    // The folder held: the file is removed from it by name should the folder be moved.
+    int held = -1;
+    if (fd < 0 || fstat(fd, &st) != 0 || (held = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) < 0) {
+        const int err = errno;
+        if (fd >= 0 && IsNamed(fd, name)) unlink(name.c_str());
         HostMessage("cannot write \"%s\": cannot make a temporary file in \"%s\": %s", m_strPath.c_str(),
-                    folder.c_str(), std::strerror(errno));
+                    folder.c_str(), std::strerror(err));
         if (fd >= 0) close(fd);
         DropRecord();
         return HOST_EXIT_FAILED;
     }
     m_nTempFd = fd;
+    m_nFolderFd = held;
     m_strTemp = name;
-    Register(m_strTemp, m_strPath, st);
+    Register(m_strTemp, m_nFolderFd, m_strPath, st);
     // Writers given the name write through this descriptor.
     AdoptOutputFile(m_strTemp, fd);
 #if defined(PVX_FAULT_HOOKS)
     // For tests (PVXHOST_FAULT=swap-temp): another program puts a link to the open project at
     // the temporary file's name before anything is written. Test builds only.
     const char* fault = std::getenv("PVXHOST_FAULT");
+    // PVXHOST_FAULT=move-folder: another program renames the output's folder to "<folder>.moved".
+    if (fault && std::strcmp(fault, "move-folder") == 0) rename(folder.c_str(), (folder + ".moved").c_str());
     if (fault && std::strcmp(fault, "swap-temp") == 0 && !m_strProject.empty()) {
         std::error_code ec;
         const std::string link = m_strTemp + ".swap";
@@ -779,6 +821,9 @@ int CHostOutputFile::Commit(long width, long height) {
     // On disk before it takes the target's place.
     if (why.empty() && fsync(fd) != 0) why = std::string("the file could not be flushed to disk: ") + std::strerror(errno);
     if (why.empty() && fchmod(fd, m_nMode) != 0) why = std::strerror(errno);
+    // The folder moved (or gone) while the file was written: the file is not put anywhere else.
+    if (why.empty() && FolderMoved())
+        why = "its folder \"" + FolderOf(m_strTarget) + "\" was moved or removed while the file was written";
     // Another program put something else at the temporary name: that is not ours to move.
     const char* const replaced = "another program replaced its temporary file";
     if (why.empty() && !IsNamed(fd, m_strTemp)) why = replaced;

@@ -74,6 +74,8 @@ private:
     void DropRecord();
     // Whether path names the regular file open as fd.
     static bool IsNamed(int fd, const std::string& path);
+    // Whether the target's folder is no longer the one the temporary file was made in.
+    bool FolderMoved() const;
 
     std::string m_strPath;
     EFormat m_eFormat;
@@ -81,6 +83,7 @@ private:
     std::string m_strProject;  // the open project, as Check was given it
     std::string m_strTemp;
     int m_nTempFd = -1;     // the temporary file, open while it is written
+    int m_nFolderFd = -1;   // the folder it was made in (O_PATH), held with it
     std::string m_strRecord;  // its record, open and locked as m_nRecordFd
     int m_nRecordFd = -1;
     mode_t m_nMode = 0644;  // permissions the file gets: the old file's, or the usual for a new one
@@ -109,6 +112,9 @@ std::string HostFileIdentity(int dir, const std::string& path);
 // A folder of the run's own (films recorded before they are saved): a signal that ends the
 // program removes it with the files in it. "" when the run has removed it itself.
 void SetRunTempFolder(const std::string& dir);
+// The folder of a private copy of the project (a WAL project read where it cannot be written),
+// removed so too; "" when it is gone (pvxdb::SetScratchFolderWatch).
+void SetProjectCopyFolder(const std::string& dir);
 
 // Removes every temporary output file still alive (the program is ending on a failure that
 // skipped the writers' own clean-up); allocates nothing.

@@ -9,6 +9,7 @@
 
 #include "host/app/HostCommand.h"
 #include "host/app/HostOutput.h"
+#include "host/db/DbProjectAccess.h"
 #include "platform/afx/HugeHeap.h"
 #include "platform/afx/LoadedLibrary.h"
 #include "platform/afx/WorkCrew.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     loadedlib::SetStartUpOutOfMemory(ExitOutOfMemoryNow);
     // A drawing library missing ends the run where it is first needed, its files removed.
     loadedlib::SetMissingLibraryExit(ExitFailedNow);
+    // A private copy of a WAL project goes with the signals that end the program, as its outputs do.
+    pvxdb::SetScratchFolderWatch(SetProjectCopyFolder);
     try {
         return RunHostCommandLine(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -65,6 +65,11 @@ void CDataBase::ReadPendingTables() {
         if (t) t->ReadIfPending();
 }
 
+void CDataBase::LetGoOfFile() {
+    ReadPendingTables();
+    KeepReadErrors();
+}
+
 std::vector<std::string> CDataBase::GetReadErrors() const {
     return m_pending ? m_pending->Errors() : m_readErrors;
 }
@@ -351,7 +356,9 @@ int CDataBase::Open(LPCTSTR pszPath, const LoadsRead& onLoadsRead) {
     for (int id = 0; id < DBT_MODEL_COUNT; ++id)
         if (id != DBT_PSTLD && id != DBT_PLCOM && !readModel(id)) return failRead(err);
     schema.reset();
-    pvxdb::Exec(db, "COMMIT", err);
+    // The result tables are read later in this same transaction (PendingFile): every table a
+    // drawing reads comes from this one state of the file.
+    if (!m_pending) pvxdb::Exec(db, "COMMIT", err);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     {
         std::string problem = pvxdb::CheckAnalysedModel(*this, path);
@@ -375,8 +382,7 @@ void CDataBase::SetProgressHandler(PFN_PROGRESS pfnHandler) { g_progress.store(p
 int CDataBase::Save(LPCTSTR pszPath) {
     m_strError.Empty();
     // Every record goes into the new file, and the file read from may be the one replaced.
-    ReadPendingTables();
-    KeepReadErrors();
+    LetGoOfFile();
     std::string path = pszPath ? pszPath : "";
     if (path.empty()) return Fail("no project file given");
     // A file its maker made beforehand (the program's temporary file) is written through the
@@ -466,8 +472,7 @@ int CDataBase::Saved(const std::string& path) {
 int CDataBase::SaveTables(LPCTSTR pszPath, const std::vector<int>& tableIds) {
     m_strError.Empty();
     // The file read from is about to change under the read-only connection: read what is left.
-    ReadPendingTables();
-    KeepReadErrors();
+    LetGoOfFile();
     std::string path = pszPath ? pszPath : "";
     if (path.empty()) return Fail("no project file given");
     std::string err;

@@ -168,6 +168,11 @@ public:
     void Clear();
     // Reads every result table still in the file now (Save and SaveTables do this first).
     void ReadPendingTables();
+    // Reads every result table still in the file and lets go of the file. Until then every table
+    // is read in the one read transaction Open began, so that what is drawn is one state of the
+    // file; another program's save into a project not in WAL mode waits for it. A program that
+    // keeps the project open past its drawing calls this (Save and SaveTables do).
+    void LetGoOfFile();
     // Starts reading the rows of load lc of result table tableId, still in the file, on a helper
     // thread while the caller goes on; the first lookup of that load takes them, as if read
     // then, unless the file changed meanwhile or they could not be read there (it then reads

@@ -10,16 +10,46 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The connection a load is read ahead on: in WAL mode a save ends while others read, so a
+// connection of its own could read a later state than the one held; there the lookup reads.
+std::function<sqlite3*()> AheadConnection(sqlite3* db, std::function<sqlite3*()> openSide) {
+    return pvxdb::InWalMode(db) ? nullptr : std::move(openSide);
+}
+
+}  // namespace
+
 CDataBase::PendingFile::PendingFile(sqlite3* db, std::string path, std::unique_ptr<pvxdb::ScratchCopy> scratch,
                                     std::function<sqlite3*()> openSide)
     : m_db(db), m_path(std::move(path)), m_scratch(std::move(scratch)), m_sides(db, openSide),
-      m_ahead(db, m_path, std::move(openSide)) {}
+      m_ahead(db, m_path, AheadConnection(db, openSide)) {
+    pvxdb::PragmaInt(m_db, "data_version", m_version);
+}
 
 CDataBase::PendingFile::~PendingFile() {
     m_ahead.Drop();
     m_sides.Close();
+    std::string ignored;
+    if (!sqlite3_get_autocommit(m_db)) pvxdb::Exec(m_db, "COMMIT", ignored);
     sqlite3_close_v2(m_db);
     m_scratch.reset();
+}
+
+bool CDataBase::PendingFile::InSnapshot(const pvxdb::DBTableBase& t, std::string& err) {
+    if (!sqlite3_get_autocommit(m_db)) return true;
+    long long version = 0;
+    if (!pvxdb::Exec(m_db, "BEGIN", err)) {
+        err = m_path + ": cannot read the project database: " + err;
+        return false;
+    }
+    if (pvxdb::PragmaInt(m_db, "data_version", version) && version == m_version) return true;
+    // Not the state read so far: no later read may begin in it either.
+    std::string ignored;
+    pvxdb::Exec(m_db, "COMMIT", ignored);
+    err = m_path + ": another program changed the project after it was opened; table " + t.Name() +
+          " was not read, so that nothing is drawn from two states of the file: run the command again";
+    return false;
 }
 
 void CDataBase::PendingFile::ReadAhead(pvxdb::DBTableBase& t, UINT lc) {
@@ -53,9 +83,8 @@ void CDataBase::PendingFile::ReadLoads(pvxdb::DBTableBase& t, const std::vector<
     if (!m_firstLoad) m_firstLoad = unread[0];
     m_bSecondLoad = true;
     std::string err;
-    int ok = pvxdb::Exec(m_db, "BEGIN", err);
+    int ok = InSnapshot(t, err);
     if (ok) ok = t.LoadLoads(m_db, m_path, unread, err, &m_sides);
-    else err = m_path + ": cannot read the project database: " + err;
     Finished(t, ok, err);
 }
 
@@ -65,9 +94,8 @@ std::vector<bool> CDataBase::PendingFile::AnyIdIn(const pvxdb::DBTableBase& t,
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<bool> any(ranges.size(), false);
     std::string err;
-    // One statement and one read transaction for every range: the file is locked and its
-    // state checked once, not once a range.
-    pvxdb::Exec(m_db, "BEGIN", err);
+    // One statement for every range, in the state the rows are read from.
+    if (!InSnapshot(t, err)) return any;
     const std::string sql = std::string("SELECT id FROM \"") + t.Name() + "\" WHERE id BETWEEN ?1 AND ?2";
     if (void* st = pvxdb::Prepare(m_db, sql, err)) {
         for (size_t i = 0; i < ranges.size(); ++i) {
@@ -81,13 +109,12 @@ std::vector<bool> CDataBase::PendingFile::AnyIdIn(const pvxdb::DBTableBase& t,
         }
         pvxdb::Finalize(st);
     }
-    pvxdb::Exec(m_db, "COMMIT", err);
     return any;
 }
 
 void CDataBase::PendingFile::ReadPart(pvxdb::DBTableBase& t, const UINT* pLoad) {
     std::string err;
-    int ok = pvxdb::Exec(m_db, "BEGIN", err);
+    int ok = InSnapshot(t, err);
     // Further connections cost more to open than they save on one load: a command that
     // reads one load reads it alone, and they are opened once a second load is asked for.
     if (pLoad && !m_bSecondLoad) {
@@ -95,15 +122,12 @@ void CDataBase::PendingFile::ReadPart(pvxdb::DBTableBase& t, const UINT* pLoad) 
         m_bSecondLoad = *m_firstLoad != *pLoad;
     }
     if (ok) ok = t.LoadPart(m_db, m_path, pLoad, err, pLoad && m_bSecondLoad ? &m_sides : nullptr);
-    else err = m_path + ": cannot read the project database: " + err;
     Finished(t, ok, err);
 }
 
 void CDataBase::PendingFile::Finished(pvxdb::DBTableBase& t, int ok, std::string err) {
-    if (!ok && pvxdb::IsBusy(m_db)) err = pvxdb::LockedMessage(m_path, std::string("table ") + t.Name() + " was not read");
-    std::string ignored;
-    pvxdb::Exec(m_db, "COMMIT", ignored);
     if (ok) return;
+    if (pvxdb::IsBusy(m_db)) err = pvxdb::LockedMessage(m_path, std::string("table ") + t.Name() + " was not read");
     t.Clear();
     t.SetPendingReader(nullptr);
     m_errors.push_back(err);

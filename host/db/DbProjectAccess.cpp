@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,10 +79,67 @@ Connection::~Connection() {
     if (db) sqlite3_close_v2(db);
 }
 
+namespace {
+
+void (*g_scratchWatch)(const std::string&) = nullptr;
+
+constexpr char kScratchPrefix[] = "pvxwal.";
+constexpr char kScratchName[] = "project.pvxdb";
+constexpr char kScratchMark[] = ".pvxhost-copy";
+constexpr char kScratchMarkHead[] = "pvxhost private copy of a WAL project\n";
+
+// What tells the folder open as fd from any other: device, inode and birth time.
+std::string FolderIdentity(int fd) {
+    struct statx sx {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return "";
+    std::string id = std::to_string(sx.stx_dev_major) + ":" + std::to_string(sx.stx_dev_minor) + " " + std::to_string(sx.stx_ino);
+    if (sx.stx_mask & STATX_BTIME) id += " " + std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
+    return id;
+}
+
+// Removes the copy's files (by the names it makes them under), its mark, then the folder: the
+// folder open as fd at path, when its mark names that very folder.
+void RemoveScratchFolder(int fd, const std::string& path) {
+    char buf[256];
+    const int mark = openat(fd, kScratchMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const ssize_t n = mark < 0 ? -1 : read(mark, buf, sizeof buf);
+    if (mark >= 0) close(mark);
+    if (n <= 0 || std::string(buf, static_cast<size_t>(n)) != kScratchMarkHead + FolderIdentity(fd) + "\n") return;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlinkat(fd, (std::string(kScratchName) + suffix).c_str(), 0);
+    unlinkat(fd, kScratchMark, 0);
+    rmdir(path.c_str());
+}
+
+// The copies of runs that are gone (killed): the user's folders, marked, that no live run holds.
+void RemoveDeadScratchFolders(const std::string& temp) {
+    DIR* d = opendir(temp.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        if (std::strncmp(e->d_name, kScratchPrefix, sizeof kScratchPrefix - 1) != 0) continue;
+        const std::string path = temp + "/" + e->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_uid == getuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveScratchFolder(fd, path);
+        close(fd);
+    }
+    closedir(d);
+}
+
+}  // namespace
+
+void SetScratchFolderWatch(void (*watch)(const std::string& folder)) { g_scratchWatch = watch; }
+
 ScratchCopy::~ScratchCopy() {
     if (folder.empty()) return;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((file + suffix).c_str());
+    if (g_scratchWatch) g_scratchWatch("");
+    // This run made the folder: its files go by the names they were made under.
+    const int at = lock >= 0 ? lock : AT_FDCWD;
+    const std::string in = lock >= 0 ? std::string() : folder + "/";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlinkat(at, (in + kScratchName + suffix).c_str(), 0);
+    unlinkat(at, (in + kScratchMark).c_str(), 0);
     rmdir(folder.c_str());
+    if (lock >= 0) close(lock);
 }
 
 bool PragmaInt(sqlite3* db, const char* pragma, long long& value) {
@@ -89,6 +149,17 @@ bool PragmaInt(sqlite3* db, const char* pragma, long long& value) {
     if (ok) value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return ok;
+}
+
+bool InWalMode(sqlite3* db) {
+    bool wal = true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(st, 0);
+        wal = !mode || strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+    }
+    sqlite3_finalize(st);
+    return wal;
 }
 
 int CheckFileHead(const std::string& path, unsigned long long& fileSize, std::string& err) {
@@ -213,12 +284,23 @@ std::string ReadUri(const std::string& path, bool& bReadWrite, std::unique_ptr<S
             // SQLite reads the -wal file only with a -shm file beside it, which cannot be made
             // here: the two files are read from a private copy instead.
             const char* tmp = getenv("TMPDIR");
-            std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvxwal.XXXXXX";
+            const std::string temp = tmp && *tmp ? tmp : "/tmp";
+            RemoveDeadScratchFolders(temp);
+            std::string folder = temp + "/" + kScratchPrefix + "XXXXXX";
             auto copy = std::make_unique<ScratchCopy>();
             if (mkdtemp(folder.data())) {
                 copy->folder = folder;
-                copy->file = folder + "/project.pvxdb";
-                if (CopyFile(path, copy->file) && CopyFile(path + "-wal", copy->file + "-wal")) {
+                copy->file = folder + "/" + kScratchName;
+                // Locked, then marked, before anything is copied into it.
+                copy->lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const std::string mark = kScratchMarkHead + (copy->lock >= 0 ? FolderIdentity(copy->lock) : "") + "\n";
+                const int m = copy->lock < 0 || flock(copy->lock, LOCK_EX | LOCK_NB) != 0
+                                  ? -1
+                                  : openat(copy->lock, kScratchMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                const bool marked = m >= 0 && write(m, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size());
+                if (m >= 0) close(m);
+                if (marked && g_scratchWatch) g_scratchWatch(folder);
+                if (marked && CopyFile(path, copy->file) && CopyFile(path + "-wal", copy->file + "-wal")) {
                     scratch = std::move(copy);
                     bReadWrite = true;
                     return UriOf(scratch->file) + "?mode=rw";

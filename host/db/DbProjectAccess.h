@@ -27,18 +27,28 @@ struct Connection {
 };
 
 // A private copy of a project and its -wal file, for a WAL project SQLite cannot read where it
-// lies (a read-only folder without its -shm file); removed with the last connection to it.
+// lies (a read-only folder without its -shm file); removed with the last connection to it. Its
+// folder (TMPDIR/pvxwal.XXXXXX) is held locked (flock) while it lives and marked by a file naming
+// the folder itself: a later run removes the folder of a killed run by that proof, never by its
+// name alone. A program may have it removed on the signals that end it (SetScratchFolderWatch).
 struct ScratchCopy {
     std::string folder;  // empty when none
     std::string file;    // the copy of the project
+    int lock = -1;       // the folder, held locked
     ScratchCopy() = default;
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
     ~ScratchCopy();
 };
 
+// Called with a private copy's folder when it is made, and with "" when it is gone (null: none).
+void SetScratchFolderWatch(void (*watch)(const std::string& folder));
+
 // The integer a one-value PRAGMA (page_count, data_version) answers on db: false when it does not.
 bool PragmaInt(sqlite3* db, const char* pragma, long long& value);
+// Whether db's file is in WAL mode, where a save ends while others read; true when SQLite does
+// not say.
+bool InWalMode(sqlite3* db);
 
 // Checks what can be told from the file's first page before SQLite reads it: that it is an
 // SQLite file at all, and that it is as long as its header says. 1 with the file's size, or 0

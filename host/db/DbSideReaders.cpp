@@ -1,12 +1,12 @@
 // The further connections a load's result rows are read on in parts (DbSideReaders.h).
 #include "host/db/DbSideReaders.h"
+#include "host/db/DbProjectAccess.h"
 
 #include "platform/afx/WorkCrew.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -16,13 +16,7 @@ std::atomic<int> g_partReaders{-1};  // SideConnections::SetDefaultCount
 namespace pvxdb {
 
 SideConnections::SideConnections(sqlite3* db, std::function<sqlite3*()> openSide) : m_openSide(std::move(openSide)) {
-    bool bWal = true;  // unless the file says otherwise
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* mode = sqlite3_column_text(st, 0);
-        bWal = !mode || strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
-    }
-    sqlite3_finalize(st);
+    const bool bWal = InWalMode(db);
     constexpr int kMaxSides = 7;
     const int nSides = g_partReaders.load() >= 0 ? g_partReaders.load() : WorkThreads() - 1;
     if (m_openSide && !bWal) m_sides.resize(static_cast<size_t>(std::clamp(nSides, 0, kMaxSides)));

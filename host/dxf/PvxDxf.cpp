@@ -30,7 +30,12 @@ public:
         Flush();
         return !m_failed;
     }
-    void Fail() const { m_failed = true; }
+    // bMemory: for want of memory, which pvxdxf_end then reports as ENOMEM.
+    void Fail(bool bMemory = false) const {
+        m_failed = true;
+        m_noMemory = m_noMemory || bMemory;
+    }
+    bool OutOfMemory() const { return m_noMemory; }
 
     void dxfReal(int gc, double value) const override {
         char buf[64];
@@ -78,6 +83,7 @@ private:
     std::FILE* m_file;
     mutable std::string m_buf;
     mutable bool m_failed = false;
+    mutable bool m_noMemory = false;
 };
 
 }  // namespace pvxdxf
@@ -108,8 +114,9 @@ template <class Step>
 void Guarded(PvxDxfFile* f, Step step) {
     try {
         step(f->w, f->dxf);
+    } catch (const std::bad_alloc&) {
+        f->w.Fail(true);
     } catch (...) {
-        errno = ENOMEM;
         f->w.Fail();
     }
 }
@@ -128,14 +135,16 @@ PvxDxfFile* pvxdxf_begin(FILE* out) {
 }
 
 int pvxdxf_end(PvxDxfFile* f) {
-    bool ok = false;
+    bool ok = false, noMemory = false;
     try {
         ok = f->w.Finish();
     } catch (...) {
-        errno = ENOMEM;
+        noMemory = true;
     }
+    noMemory = noMemory || f->w.OutOfMemory();
     delete f;
-    return ok ? 1 : 0;
+    if (noMemory) errno = ENOMEM;
+    return ok && !noMemory ? 1 : 0;
 }
 
 void pvxdxf_string(PvxDxfFile* f, int gc, const char* value) {

@@ -27,7 +27,8 @@ enum { PVXDXF_LINETYPES, PVXDXF_LAYERS, PVXDXF_STYLES, PVXDXF_APPIDS, PVXDXF_TAB
 
 // A writer into out (left open); null when there is no memory for one.
 PvxDxfFile* pvxdxf_begin(FILE* out);
-// Writes what is held back and frees the writer: 1 when every write went through, else 0.
+// Writes what is held back and frees the writer: 1 when every write went through, else 0 (with
+// errno ENOMEM when a step found no memory).
 int pvxdxf_end(PvxDxfFile* f);
 
 // Groups: a code and its value.

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <span>
@@ -433,18 +434,26 @@ int CVdrawUtil::ExportToDwg(int /*version*/, const CString& file) {
     }
     // Written in place: the program writes into a temporary file of its own and puts it in place
     // when whole, so a second temporary file here would only double what a killed export leaves.
+    // A want of memory ends the command as every allocation failure does ("out of memory"), not
+    // as a write the disk refused.
     errno = 0;
     std::FILE* out = OpenOutputStream(path.c_str());
     PvxDxfFile* w = out ? lib->pvxdxf_begin(out) : nullptr;
     if (!w) {
-        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
+        const int err = errno ? errno : EIO;
         if (out) std::fclose(out);
+        if (err == ENOMEM) throw std::bad_alloc();
+        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(err));
         return 0;
     }
     VdExporter(*this, *lib, w).Run();
+    errno = 0;
     const bool written = lib->pvxdxf_end(w) != 0;
-    if (std::fclose(out) != 0 || !written) {
-        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : EIO));
+    const int err = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written && err == ENOMEM) throw std::bad_alloc();
+    if (!closed || !written) {
+        AfxDiagnostic("vdraw", "cannot write %s: %s", path.c_str(), std::strerror(errno ? errno : err ? err : EIO));
         return 0;
     }
     return 1;

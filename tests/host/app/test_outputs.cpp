@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -551,6 +552,20 @@ TEST(PvxHostOutputs, OtherProgramsFilesAndLinksAreLeftAlone) {
                 EXPECT_NE(res.err.find("another program replaced its temporary file"), std::string::npos) << res.err;
             }
         }
+    // The output's folder renamed by another program while the file is written
+    // (PVXHOST_FAULT=move-folder): the run says so, and its temporary file goes from the moved folder.
+    const std::string sub = dir + "/sub", moved = sub + ".moved";
+    for (const std::string& args : {std::string("make-sample --frame-bays 1 --out 'SUB/x.pvxdb'"), db + "render --out 'SUB/x.bmp'"}) {
+        SCOPED_TRACE(args);
+        fs::create_directories(sub);
+        setenv("PVXHOST_FAULT", "move-folder", 1);
+        const hostrun::RunResult res = hostrun::RunHost(std::regex_replace(args, std::regex("SUB"), sub), "moved", 300);
+        unsetenv("PVXHOST_FAULT");
+        EXPECT_EQ(res.code, 1) << res.err;
+        EXPECT_NE(res.err.find("\"" + sub + "\" was moved or removed while the file was written"), std::string::npos) << res.err;
+        EXPECT_TRUE(fs::is_directory(moved) && fs::is_empty(moved)) << "a temporary file left in the moved folder";
+        fs::remove_all(moved);
+    }
     setenv("TMPDIR", PVX_TEST_TMPDIR, 1);
     fs::remove_all(dir);
 }

@@ -451,9 +451,9 @@ TEST(PostDbDamaged, TextIsEscapedForShowing) {
 // its own: the records one whole read gives, the first damaged row in id order refused as it
 // refuses it. A WAL project (a save may end between reads) and the first load use one connection.
 // A load read ahead on a helper is taken by its lookup unless it is damaged (then read and refused
-// as without it) or the file was saved after the read began (then read as the file now is); one begun
-// by Open once the loads are read (nothing else of the model read by then) is taken alike, and an
-// Open that then fails on the model waits for it and holds nothing.
+// as without it); a save meanwhile waits for the reader (refused here at once), or in WAL mode (no
+// read ahead) ends while the reader keeps to the state it opened; one begun by Open once the loads
+// are read is taken alike, and an Open that then fails on the model waits for it and holds nothing.
 TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
     // Load lc of REAC: 60,000 rows of odd keys up to 119,999, many parts' worth of ids.
 #define ROWS_OF(lc)                                                                                    \
@@ -480,10 +480,10 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
         {"together: no helper thread to be had", ROWS_OF(3) ROWS_OF(4) BREAK(4, FZ, 7), "load 4, key 7", kTogether,
          false, 8, 0},
         {"ahead: sound", ROWS_OF(3), nullptr, kAhead, true, 8},
-        {"ahead: WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAhead, true, 8},
+        {"ahead: WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAhead, false, 8},
         {"ahead: a row damaged", ROWS_OF(3) BREAK(3, MY, 77777), "key 77777", kAhead, false, 8},
         {"ahead: no helper thread to be had", ROWS_OF(3), nullptr, kAhead, false, 8, 0},
-        {"ahead: saved meanwhile", ROWS_OF(3), nullptr, kAheadThenSaved, false, 8},
+        {"ahead: saved meanwhile", ROWS_OF(3), nullptr, kAheadThenSaved, true, 8},
         {"ahead: saved meanwhile, WAL mode", ROWS_OF(3) "PRAGMA journal_mode = WAL;", nullptr, kAheadThenSaved, false, 8},
         {"ahead from Open: sound", ROWS_OF(3), nullptr, kAheadInOpen, true, 8},
         {"ahead from Open: a row damaged", ROWS_OF(3) BREAK(3, MY, 77777), "key 77777", kAheadInOpen, false, 8},
@@ -513,25 +513,20 @@ TEST(PostDbDamaged, LoadsReadInPartsOrTogetherGiveWhatOneReadGives) {
             continue;
         }
         if (r.ask == kAhead || r.ask == kAheadThenSaved) read.ReadAhead(DBT_REAC, 3);
+        ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
+        whole.ReadPendingTables();
         // Another program's save: load 3's first row made (7, -7, 7.5, 1, 0, 0).
         if (r.ask == kAheadThenSaved) {
             sqlite3* other = nullptr;
             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-            sqlite3_busy_timeout(other, 10000);
-            EXPECT_EQ(sqlite3_exec(other, "UPDATE REAC SET FX = 7, FY = -7, FZ = 7.5, MX = 1 WHERE id = 3 * 4294967296 + 1",
-                                   nullptr, nullptr, nullptr), SQLITE_OK);
+            const int rc = sqlite3_exec(other, "UPDATE REAC SET FX = 7, FY = -7, FZ = 7.5, MX = 1 WHERE id = 3 * 4294967296 + 1",
+                                        nullptr, nullptr, nullptr);
+            EXPECT_EQ(rc, std::string(r.sql).find("WAL") != std::string::npos ? SQLITE_OK : SQLITE_BUSY);
             sqlite3_close(other);
         }
-        ASSERT_TRUE(whole.Open(path.c_str())) << whole.GetLastError();
-        whole.ReadPendingTables();
         const auto& t = read.Table<DBT_REAC>();
         if (r.ask == kAhead || r.ask == kAheadInOpen) {
             EXPECT_EQ(read.GetPartReads(), 0) << "taken only when looked up";
-        }
-        if (r.ask == kAheadThenSaved) {
-            const T_REAC_D* saved = whole.Table<DBT_REAC>().Find(3, 1);
-            ASSERT_NE(saved, nullptr);
-            EXPECT_EQ(saved->FZ, 7.5);
         }
         if (r.ask == kAfterLoad1) t.Find(1, 1);
         if (r.ask == kTogether) t.ReadLoads({3, 4});

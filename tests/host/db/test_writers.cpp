@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,7 @@ TEST(ProjectWriters, SavesThatMeetKeepBothEditsOrRefuseTheSecond) {
         CDataBase a, b;
         ASSERT_TRUE(a.Open(path.c_str())) << a.GetLastError().GetString();
         ASSERT_TRUE(b.Open(path.c_str())) << b.GetLastError().GetString();
+        b.LetGoOfFile();  // done drawing: a's save does not wait for it
         r.first.Apply(a);
         r.second.Apply(b);
         ASSERT_TRUE(a.SaveTables(path.c_str(), {DBT_CTLN, DBT_FVDTEXT})) << a.GetLastError().GetString();
@@ -160,6 +163,7 @@ TEST(ProjectWriters, SavesThatMeetKeepBothEditsOrRefuseTheSecond) {
     CDataBase a, b;
     ASSERT_TRUE(a.Open(path.c_str()));
     ASSERT_TRUE(b.Open(path.c_str()));
+    b.LetGoOfFile();
     Edit{Edit::kAdd, "A", 0}.Apply(a);
     Edit{Edit::kAdd, "B", 0}.Apply(b);
     ASSERT_TRUE(a.SaveTables(path.c_str(), {DBT_CTLN}));
@@ -178,6 +182,7 @@ TEST(ProjectWriters, PageSettingsOfTheLastSaveStand) {
     CDataBase a, b;
     ASSERT_TRUE(a.Open(path.c_str()));
     ASSERT_TRUE(b.Open(path.c_str()));
+    b.LetGoOfFile();
     T_PAGESET_D s;
     s.title = "Strip";
     s.archive = "AA";
@@ -277,6 +282,58 @@ TEST(ProjectWriters, WalProjectLeavesNothingBeside) {
     EXPECT_EQ(Joined(Column(path, "SELECT x FROM PNODE WHERE key = 7")), "42.0");
 }
 
+// Another program scales every displacement by 2 in one transaction, before each opening and
+// again between the reader's lookups of D (load 2) and of 1.3D+1.5L. Each 1.3D+1.5L drawn at node 7
+// must be one state of the file: 2.05 (1.3 x 1 + 1.5 x 0.5, the project's DX) times a scale the
+// file held, never D of one commit and L of the next. Decided by the states, not by timing: a
+// commit the held read lock refuses (busy, no wait) leaves the state as it was.
+TEST(ProjectWriters, ADrawingReadsOneStateWhileAnotherProgramCommits) {
+    enum Ask { kApart, kAhead, kSides };
+    const char* const kWal = "PRAGMA journal_mode=WAL";
+    const struct Row { const char *label, *mode; Ask ask; } rows[] = {
+        {"looked up apart", "SELECT 1", kApart},     {"looked up apart, WAL mode", kWal, kApart},
+        {"D read ahead from Open", "SELECT 1", kAhead}, {"D read ahead from Open, WAL mode", kWal, kAhead},
+        {"L read on further connections", "SELECT 1", kSides},
+    };
+    constexpr int kRounds = 4;
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        CDataBase::SetPartReaders(r.ask == kSides ? 2 : -1);
+        const std::string path = EditedCopy("one_state_" + std::to_string(n++) + ".pvxdb", r.mode);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+        std::vector<double> held{1.0};  // the scales the file held
+        const auto commit = [&] {
+            if (sqlite3_exec(writer, "UPDATE DISP SET DX = DX * 2", nullptr, nullptr, nullptr) == SQLITE_OK)
+                held.push_back(held.back() * 2);
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            commit();
+            CDataBase db;
+            const CDataBase::LoadsRead ahead = [&](CDataBase& d) { d.ReadAhead(DBT_DISP, 2), commit(); };
+            ASSERT_TRUE(db.Open(path.c_str(), r.ask == kAhead ? ahead : CDataBase::LoadsRead())) << db.GetLastError();
+            CPostCtrl post;
+            post.SetDataBase(&db);
+            T_PLCOM_D lc;
+            T_DISP_D d{}, comb{};  // D, then 1.3D+1.5L at node 7
+            ASSERT_TRUE(post.MakeLoadComb(1, 2, lc) && post.SelectLoadComb(lc, 0, 0));
+            ASSERT_TRUE(post.GetDisp(7, &d, nullptr, nullptr));
+            commit();
+            ASSERT_TRUE(post.MakeLoadComb(10, 101, lc) && post.SelectLoadComb(lc, 0, 0));
+            ASSERT_TRUE(post.GetDisp(7, &comb, nullptr, nullptr));
+            EXPECT_TRUE(db.GetReadErrors().empty());
+            const double scale = comb.DX / 2.05;
+            EXPECT_TRUE(std::any_of(held.begin(), held.end(), [&](double s) { return std::abs(s - scale) < 1e-9; }))
+                << "1.3D+1.5L DX " << comb.DX << " is no state the file held";
+            EXPECT_DOUBLE_EQ(d.DX, scale) << "D of another state";
+        }
+        EXPECT_GT(held.size(), static_cast<size_t>(kRounds)) << "the file held a state each round";
+        sqlite3_close(writer);
+    }
+    CDataBase::SetPartReaders(-1);
+}
+
 namespace {
 
 // Whether "nobody" may pass through every folder above path (and path itself, a folder).
@@ -319,7 +376,8 @@ private:
 
 // Opens the project in a child process running as the user "nobody" (65534): "x=<x of node 7>"
 // when it opens, else its message. base: a folder nobody can reach, for its temporary files.
-std::string OpenAsNobody(const std::string& path, const std::string& base) {
+// bKilled: the child is killed (SIGKILL) while the project is open.
+std::string OpenAsNobody(const std::string& path, const std::string& base, bool bKilled = false) {
     // The user's own temporary folder, which the test process's is not.
     const std::string tmp = base + "/nobody_tmp";
     mkdir(tmp.c_str(), 0777);
@@ -333,6 +391,7 @@ std::string OpenAsNobody(const std::string& path, const std::string& base) {
         if (setgid(65534) == 0 && setuid(65534) == 0 && setenv("TMPDIR", tmp.c_str(), 1) == 0) {
             CDataBase db;
             if (db.Open(path.c_str())) {
+                if (bKilled) raise(SIGKILL);
                 const T_PNODE_D* n = db.Table<DBT_PNODE>().Find(7);
                 out = "x=" + (n ? std::to_string(static_cast<int>(n->x)) : std::string("none"));
             } else {
@@ -400,7 +459,13 @@ TEST(ProjectWriters, UsersWhoCannotWriteTheProjectStillReadItOrAreToldWhatToDo) 
         const std::vector<std::string> before = Names(dir);
         chmod(dir.c_str(), 0555);
         chmod(path.c_str(), 0444);
+        // A run killed while it reads the project leaves its private copy; the next run removes
+        // it by the copy's mark, and leaves a folder of the user's named alike.
+        const std::string tmp = base.path() + "/nobody_tmp", mine = tmp + "/pvxwal.mine";
+        OpenAsNobody(path, base.path(), true);
+        std::filesystem::create_directories(mine);
         const std::string got = OpenAsNobody(path, base.path());
+        EXPECT_EQ(Names(tmp), std::vector<std::string>{"pvxwal.mine"}) << "a killed run's copy is left";
         chmod(dir.c_str(), 0755);
         if (std::string(r.expect).rfind("x=", 0) == 0) {
             EXPECT_EQ(got, std::string(r.expect) == "x=0" ? "x=" + x7 : r.expect);
