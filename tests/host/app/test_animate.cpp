@@ -223,11 +223,15 @@ TEST_F(AnimateTest, RefusesWhatCannotBeAnimated) {
             if (at != std::string::npos) args.replace(at, std::strlen(name), dir + "/" + name);
         }
         if (r.code == 1 && !r.memory) setenv("PVXHOST_FAULT", "animate-commit", 1);
+        // Each drawing thread takes memory of its own: as many as on a two-core machine, so that
+        // where the limit falls does not depend on the machine's cores.
+        if (r.memory) setenv("LP_NUM_THREADS", "2", 1);
         std::istringstream words("animate --db " + hostrun::SamplePath() + " " + args);
         const hostrun::RunResult run = r.memory ? hostrun::RunHostWithMemoryLimit({std::istream_iterator<std::string>(words), {}},
                                                                 r.memory, "refuse")
                                        : Animate(args + " --size 221x50", "refuse");
         unsetenv("PVXHOST_FAULT");
+        unsetenv("LP_NUM_THREADS");
         EXPECT_EQ(run.code, r.code);
         EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
         // No film, neither the target nor its temporary file beside it nor the module's films.
