@@ -322,6 +322,11 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
                 HostMessage("note: the page's %s box is off, so its cutting lines are not drawn (--set %s=1 draws them)",
                             n.pszName, n.pszName);
     }
+    if (pPage && !bCutWindow)
+        for (const auto& kv : sets)
+            if (hostpage::NoEffectWhile(nResult, kv.first) && (kv.first == "cut" || kv.first == "section"))
+                HostMessage("note: control \"%s\" has no effect while %s (--cut or --cut-line checks one)",
+                            kv.first.c_str(), hostpage::NoEffectWhile(nResult, kv.first));
     if (pPage && args.Has("--details"))
         if (int status = hostpage::RunDetails(pPage, nResult, rv.GetView(), args.Get("--details"), detailSets, nBoxes))
             return status;

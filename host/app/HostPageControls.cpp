@@ -31,13 +31,20 @@ namespace hostpage {
 // axes), and the contour boxes of displays drawn as contours always (the frame force page sets
 // its box again on Apply; the settlement is drawn as its contour). Some draw the same only while
 // another control holds a value: the slab force page writes its values whenever its kind is the
-// slab's, which has no contour.
+// slab's, which has no contour. The member bar's frame boxes choose the frame members of the
+// frame pages only; the slab wall display writes its wall-end values whatever its values box; the
+// undeformed wireframe is drawn under a deformed shape only; the mode shape without its contour
+// is drawn whatever the component, and its shape box comes back on; and a picture is one still frame,
+// so the animation box draws it the same on every page; the cut and section boxes draw the
+// cutting lines checked, none unless --cut or --cut-line checks one; (animate draws the moving one).
 namespace {
 struct NoEffect {
     long nResult;
     const char* pszNames;  // short names, space separated
     const char* pszWhile;  // "CONTROL=VALUE" while which they draw the same; null: always
 };
+// The cut and section boxes draw the lines checked in the cutting-line window (show notes it).
+constexpr const char* kNoCutLine = "no cutting line is checked";
 const NoEffect kNoEffect[] = {
     {7301, "onlytruss contour", nullptr},
     {7302, "onlytruss method undeformed", nullptr},
@@ -47,11 +54,26 @@ const NoEffect kNoEffect[] = {
     {7102, "contour", nullptr},
     {7202, "contour", nullptr},
     {7304, "values", "kind=0"},
+    {7303, "beam column brace onlytruss", nullptr},
+    {7304, "beam column brace onlytruss", nullptr},
+    {7305, "beam column brace onlytruss", nullptr},
+    {7306, "beam column brace onlytruss", nullptr},
+    {7401, "values", nullptr},
+    {7204, "undeformed", "deformed=0"},
+    {7301, "undeformed", "deformed=0"},
+    {7305, "undeformed", "deformed=0"},
+    {7307, "undeformed", "deformed=0"},
+    {7308, "undeformed", "deformed=0"},
+    {7203, "shape component", "contour=0"},
+    {7204, "cut", kNoCutLine},
+    {7307, "section", kNoCutLine},
+    {7308, "section", kNoCutLine},
+    {0, "animation", nullptr},  // every page
 };
 
 const NoEffect* FindNoEffect(long nResult, const std::string& name) {
     for (const NoEffect& n : kNoEffect)
-        if (n.nResult == nResult && !name.empty() && (" " + std::string(n.pszNames) + " ").find(" " + name + " ") != std::string::npos)
+        if ((n.nResult == nResult || n.nResult == 0) && !name.empty() && (" " + std::string(n.pszNames) + " ").find(" " + name + " ") != std::string::npos)
             return &n;
     return nullptr;
 }
@@ -568,6 +590,7 @@ int SetPageControls(CFormViewInBar* pBar, long nResult, const std::vector<std::p
         if (!pszWhile) continue;
         const std::string cond = pszWhile;
         const size_t eq = cond.find('=');
+        if (eq == std::string::npos) continue;  // not a control's value: the command notes it
         const Control* c = FindControl(controls, cond.substr(0, eq), &nRadio);
         if (c && ValueOf(*c) == cond.substr(eq + 1))
             HostMessage("note: control \"%s\" has no effect while %s", k->strName.c_str(), pszWhile);

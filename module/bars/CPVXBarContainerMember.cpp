@@ -147,6 +147,7 @@ int CPVXBarContainerMember::PrepareBForc() {
     auto* f = static_cast<CForceEngine*>(m_pCurrentEngine);
     f->m_nBForcComp = PlainComponent(f->m_nBForcComp);
     TakeFrameBoxes();
+    m_nForceType = 0;  // the display radio tells the page shown, however it was opened
     if (GetSafeHwnd()) UpdateData(FALSE);
     return 1;
 }
@@ -155,6 +156,7 @@ int CPVXBarContainerMember::PrepareBDgrm() {
     if (!PrepareForcePage(PVXResult::kBeamDiagram, TRUE)) return 0;
     m_pDeformEngine->m_bExactBeamRange = 0;  // beams deformed by their nodes
     TakeFrameBoxes();
+    m_nForceType = 1;
     if (GetSafeHwnd()) UpdateData(FALSE);
     return 1;
 }

@@ -17,7 +17,7 @@ BEGIN_MESSAGE_MAP(CPVXBarWForc, CPVXBarWallPlatePage)
     ON_BN_CLICKED(CPVXBarWForc::IDC_CONTOUR, OnContour)
     ON_BN_CLICKED(CPVXBarWForc::IDC_DEFORMED, OnDeformed)
     ON_BN_CLICKED(CPVXBarWForc::IDC_DEFORMED_MORE, OnDeformedMore)
-    ON_BN_CLICKED(CPVXBarWForc::IDC_VALUES, OnValues)
+    ON_BN_CLICKED(CPVXBarWForc::IDC_VALUES, OnValuesBox)
     ON_BN_CLICKED(CPVXBarWForc::IDC_COLM_NUMBER, OnValues)
     ON_BN_CLICKED(CPVXBarWForc::IDC_BEAM_NUMBER, OnValues)
     ON_BN_CLICKED(CPVXBarWForc::IDC_VALUES_MORE, OnValuesMore)
@@ -126,6 +126,8 @@ void CPVXBarWForc::OnValues() {
     Exchange(TRUE);
     UpdateEnabling();
 }
+
+void CPVXBarWForc::OnValuesBox() { FollowValuesBox(m_bColmNumber, m_bBeamNumber); }
 
 void CPVXBarWForc::OnValuesMore() { ValuesMoreWithDialog(); }
 

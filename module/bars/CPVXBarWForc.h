@@ -3,7 +3,8 @@
 //
 // The component radios "N", "Vy", "Vz", "T", "My", "Mz" are the wall component 0..5 itself. The
 // contour box cannot be cleared. With the deformed box on no numbers are written (the values box
-// is cleared and greyed). The number boxes of wall columns and wall beams follow the values box;
+// is cleared and greyed). The number boxes of wall columns and wall beams follow the values box
+// (take its state when it is clicked, and are enabled with it);
 // each family's output radios ("上端", "下端", "最大", "全部": the top, the bottom, the extreme,
 // all; for wall beams the start, the end, the extreme, all) are enabled with values and its box.
 #pragma once
@@ -57,6 +58,7 @@ public:
     void OnDeformed();
     void OnDeformedMore();
     void OnValues();
+    void OnValuesBox();
     void OnValuesMore();
     void OnAnimationMore();
     void OnContourMore();

@@ -14,7 +14,7 @@ BEGIN_MESSAGE_MAP(CPVXBarWSfd, CPVXBarWallPlatePage)
     ON_BN_CLICKED(CPVXBarDlgBase::IDC_PAGE_LOAD_DIALOG, OnLoadCaseDialog)
     ON_CBN_SELCHANGE(CPVXBarWSfd::IDC_LOAD, OnLoadChange)
     ON_CONTROL_RANGE(BN_CLICKED, CPVXBarWSfd::IDC_COMP_FIRST, CPVXBarWSfd::IDC_COMP_FIRST + 7, OnComponentButton)
-    ON_BN_CLICKED(CPVXBarWSfd::IDC_VALUES, OnValues)
+    ON_BN_CLICKED(CPVXBarWSfd::IDC_VALUES, OnValuesBox)
     ON_BN_CLICKED(CPVXBarWSfd::IDC_COLM_NUMBER, OnValues)
     ON_BN_CLICKED(CPVXBarWSfd::IDC_BEAM_NUMBER, OnValues)
     ON_BN_CLICKED(CPVXBarWSfd::IDC_VALUES_MORE, OnValuesMore)
@@ -121,6 +121,8 @@ void CPVXBarWSfd::OnValues() {
     Exchange(TRUE);
     UpdateEnabling();
 }
+
+void CPVXBarWSfd::OnValuesBox() { FollowValuesBox(m_bColmNumber, m_bBeamNumber); }
 
 void CPVXBarWSfd::OnValuesMore() { ValuesMoreWithDialog(); }
 

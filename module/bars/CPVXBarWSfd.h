@@ -4,7 +4,7 @@
 // Component radios by index: 0 Vy, 1 Vz, 2 the larger shear, 3 My, 4 Mz, 5 the larger moment,
 // 6 N, 7 T (wall components 1, 2, 6, 4, 5, 7, 0, 3). Wall diagrams are not drawn on the deformed
 // shape: the deformed box stays cleared. The number boxes of wall columns and wall beams follow
-// the values box; each family's position radios are enabled with values and its box.
+// the values box (take its state when it is clicked, and are enabled with it); each family's position radios are enabled with values and its box.
 #pragma once
 
 #include "module/bars/CPVXBarWallPlatePage.h"
@@ -60,6 +60,7 @@ public:
     void OnComponent();
     void OnComponentButton(UINT nID);
     void OnValues();
+    void OnValuesBox();
     void OnValuesMore();
     void OnAnimationMore();
     void OnContourMore();

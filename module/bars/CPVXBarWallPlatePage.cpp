@@ -73,6 +73,13 @@ void CPVXBarWallPlatePage::ValuesMoreWithDialog() {
     OnNumberDetails(0);
 }
 
+void CPVXBarWallPlatePage::FollowValuesBox(int& bColmNumber, int& bBeamNumber) {
+    Exchange(TRUE);
+    bColmNumber = bBeamNumber = m_bValues;
+    Exchange(FALSE);
+    UpdateEnabling();
+}
+
 void CPVXBarWallPlatePage::ForceContourDetails(int CForceEngine::*pDataFlag) {
     if (m_pContainer) m_pContainer->TakeBackEngines();
     if (!m_pContourEngine) return;

@@ -49,6 +49,9 @@ protected:
     void ForceContourDetails(int CForceEngine::*pDataFlag);
     // Values "...": the values box on, then the number details dialog.
     void ValuesMoreWithDialog();
+    // The wall pages' values box clicked: its two number boxes (wall columns, wall beams) take
+    // its state, so that values checked write both families and cleared write none.
+    void FollowValuesBox(int& bColmNumber, int& bBeamNumber);
     // The decimals of the wall pages' numbers: the model's moment or force decimals by the wall
     // component (the frame members' codes), into the settings block when the page opens and
     // back on Apply, as the frame pages keep theirs.
