@@ -132,6 +132,9 @@ TEST(PvxHostShowControlsTest, ShowAndRenderDrawOnePicture) {
         // The member bar's column box and the option of the same name: columns plain.
         {"show 7301 --load DL --set column=0", "render --mode 6 --load DL --option columns=0"},
         {"show 7302 --load DL --set column=0", "render --mode 7 --load DL --option columns=0"},
+        // The wall pages' values box writes both number families, as the option does.
+        {"show 7305 --load DL --set values=1", "render --mode 8 --load DL --option numbers=1"},
+        {"show 7306 --load DL --set values=1", "render --mode 9 --load DL --option numbers=1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.show);
@@ -297,6 +300,8 @@ TEST(PvxHostShowControlsTest, ControlsWithoutEffectAreListedSo) {
         {"7301", "contour", "0"}, {"7202", "contour", "0"},
         // The slab force page writes values whenever its kind (the default) is the slab's.
         {"7304", "values", "0"},
+        {"7401", "values", "1"}, {"7305", "beam", "0"}, {"7306", "column", "1"}, {"7303", "onlytruss", "1"},
+        {"7305", "undeformed", "0"}, {"7203", "shape", "0"}, {"7204", "cut", "1"}, {"7201", "animation", "1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.result) + " " + r.control);
