@@ -345,11 +345,16 @@ int RunShow(const CHostOptions& options, const CHostArgs& args) {
     CHostProgress::Finish();
     // The page shown: a radio of the bar may have shown another page than the one asked for.
     const std::string strShown = pPage->GetRuntimeClass()->m_lpszClassName;
+    const std::string shown = DescribeHostShownResult(rv.GetLoader(), rv.GetModel());
     std::printf("Wrote %s: %ldx%ld, %s view of %s, result %ld on the page %s%s%s%s\n", strOut.c_str(), view.nWidth,
                 view.nHeight, view.strView.c_str(), options.strDBPath.c_str(), nResult, strShown.c_str(),
-                rv.GetPart().Describe().c_str(), DescribeHostShownResult(rv.GetLoader(), rv.GetModel()).c_str(), view.strSizeNote.c_str());
+                rv.GetPart().Describe().c_str(), shown.c_str(), view.strSizeNote.c_str());
     PrintHostResultExtremes(rv.GetLoader(), rv.GetModel());
     rv.PrintStackedPlanNote(view);
+    for (const auto& kv : sets)
+        if (const char* pszWhile = hostpage::NoEffectWhile(nResult, kv.first))
+            if (std::string(pszWhile) == "no values are written" && shown.ends_with(", no values"))
+                HostMessage("note: control \"%s\" has no effect while %s", kv.first.c_str(), pszWhile);
     if (args.Has("--save")) {
         // The bar closes as at the end of the session: its pages keep their settings in the
         // project, written with the strips the page changed.

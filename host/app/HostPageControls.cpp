@@ -45,6 +45,9 @@ struct NoEffect {
 };
 // The cut and section boxes draw the lines checked in the cutting-line window (show notes it).
 constexpr const char* kNoCutLine = "no cutting line is checked";
+// The slab reinforcement's face boxes choose among the numbers written, which only a design
+// envelope's per-member design has (show notes it).
+constexpr const char* kNoValues = "no values are written";
 const NoEffect kNoEffect[] = {
     {7301, "onlytruss contour", nullptr},
     {7302, "onlytruss method undeformed", nullptr},
@@ -68,6 +71,7 @@ const NoEffect kNoEffect[] = {
     {7204, "cut", kNoCutLine},
     {7307, "section", kNoCutLine},
     {7308, "section", kNoCutLine},
+    {12201, "top bottom", kNoValues},
     {0, "animation", nullptr},  // every page
 };
 

@@ -680,13 +680,17 @@ extern "C" __attribute__((visibility("default"))) int PVXHost_GetResultExtremes(
 }
 
 // Whether the display writes values: the numbers switch (the wall displays only with one of
-// their number families on and not on the deformed shape), or the slab wall display, which
+// their number families on and not on the deformed shape, the slab reinforcement only per
+// member under a design envelope), or the slab wall display, which
 // writes its wall-end values whatever the switch.
 static bool ShownWithValues(const I_PVXModel& m) {
     const CForceEngine* f = m.m_pForceEngine;
     const bool bWall = m.m_nDisplayMode == PVXMode::kWallForceContour || m.m_nDisplayMode == PVXMode::kWallForceDiagram;
     const bool bWallNumbers = f && !f->m_bDeformed && (f->m_bWColmNumber || f->m_bWBeamNumber);
-    return (m.m_pDispOpt && m.m_pDispOpt->m_Number.m_bShowNumbers && (!bWall || bWallNumbers)) ||
+    // The slab reinforcement writes numbers per member, of a design envelope only.
+    const bool bRebarNumbers = f && f->m_nSRbarUnit == 0 && m.m_nLoadType == 12;
+    return (m.m_pDispOpt && m.m_pDispOpt->m_Number.m_bShowNumbers && (!bWall || bWallNumbers) &&
+            (m.m_nDisplayMode != PVXMode::kSlabRebar || bRebarNumbers)) ||
            (m.m_bResultDataReady && m.m_nDisplayMode == PVXMode::kSlabWall && m.m_pForceEngine &&
             m.m_pForceEngine->m_bSWallBuilt);
 }
