@@ -302,6 +302,7 @@ TEST(PvxHostShowControlsTest, ControlsWithoutEffectAreListedSo) {
         {"7304", "values", "0"},
         {"7401", "values", "1"}, {"7305", "beam", "0"}, {"7306", "column", "1"}, {"7303", "onlytruss", "1"},
         {"7305", "undeformed", "0"}, {"7203", "shape", "0"}, {"7204", "cut", "1"}, {"7201", "animation", "1"},
+        {"12201", "top", "0"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.result) + " " + r.control);
