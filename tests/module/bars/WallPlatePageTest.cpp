@@ -68,15 +68,15 @@ TEST_F(BarFixture, WallForcePageRules) {
     // The contour box is on and cannot be changed.
     EXPECT_EQ(page->m_bContour, 1);
     EXPECT_FALSE(Enabled(page, CPVXBarWForc::IDC_CONTOUR));
-    // Without values the number boxes and positions are greyed; with values and a family's box
-    // its positions are enabled.
+    // Without values the number boxes and positions are greyed; values checked checks both
+    // boxes, and a family's positions are enabled with values and its box.
     EXPECT_FALSE(Enabled(page, CPVXBarWForc::IDC_COLM_NUMBER));
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_VALUES, BST_CHECKED));
     EXPECT_TRUE(Enabled(page, CPVXBarWForc::IDC_COLM_NUMBER));
-    EXPECT_FALSE(Enabled(page, CPVXBarWForc::IDC_COLM_TOP));
-    ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_COLM_NUMBER, BST_CHECKED));
+    EXPECT_EQ(page->IsDlgButtonChecked(CPVXBarWForc::IDC_BEAM_NUMBER), BST_CHECKED);
     EXPECT_TRUE(Enabled(page, CPVXBarWForc::IDC_COLM_TOP + 3));
-    EXPECT_FALSE(Enabled(page, CPVXBarWForc::IDC_BEAM_ALL)) << "the wall-beam box is still off";
+    ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_BEAM_NUMBER, BST_UNCHECKED));
+    EXPECT_FALSE(Enabled(page, CPVXBarWForc::IDC_BEAM_ALL)) << "the wall-beam box is off";
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_COLM_TOP + 2));  // "最大"
     // The deformed shape takes no numbers: values cleared and greyed with their "..." button.
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_DEFORMED, BST_CHECKED));
@@ -86,6 +86,7 @@ TEST_F(BarFixture, WallForcePageRules) {
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_DEFORMED, BST_UNCHECKED));
     EXPECT_TRUE(Enabled(page, CPVXBarWForc::IDC_VALUES));
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_VALUES, BST_CHECKED));
+    ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_BEAM_NUMBER, BST_UNCHECKED));
     // Component "My" (index 4), then Apply: all of it in the engine and the settings block.
     ASSERT_TRUE(user.SetCheck(CPVXBarWForc::IDC_COMP_N));  // N first: a change from the default My
     EXPECT_EQ(EditingForce()->m_nWForcComp, 0);
