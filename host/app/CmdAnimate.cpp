@@ -405,7 +405,7 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
     for (const hostpage::Control& k : hostpage::CollectControls(pBar, pBar->GetControlNames())) loadControls.push_back(k);
     if (int status = hostpage::ResolvePageLoad(static_cast<int>(nResult), loadControls, rv.GetDB(), strLoad)) return status;
     if (!strLoad.empty()) sets.insert(sets.begin(), {"load", strLoad});
-    if (int status = hostpage::SetPageControls(pBar, nResult, sets, nBoxes)) return status;
+    if (int status = hostpage::SetPageControls(pBar, nResult, sets, nBoxes, false)) return status;
     pPage = dynamic_cast<CPHPageDlg*>(pBar->GetShownPageWnd());
     const std::vector<hostpage::Control> controls = hostpage::CollectControls(pPage, pPage->GetControlNames());
     auto named = [&](const char* name) {
@@ -418,7 +418,7 @@ int RunAnimate(const CHostOptions& options, const CHostArgs& args) {
                     offer.strPageClass.c_str());
         return HOST_EXIT_USAGE;
     }
-    if (int status = hostpage::SetPageControls(pBar, nResult, {{"animation", "1"}}, nBoxes)) return status;
+    if (int status = hostpage::SetPageControls(pBar, nResult, {{"animation", "1"}}, nBoxes, false)) return status;
 
     // The options, through the page's animation "..." button and its dialog.
     std::vector<std::pair<std::string, std::string>> dialog = {

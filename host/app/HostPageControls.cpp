@@ -575,14 +575,19 @@ std::vector<Control> ShownControls(CFormViewInBar* pBar) {
 }
 }  // namespace
 
+namespace {
+// As HasNoEffect, for a picture that moves: its animation box is what draws it.
+bool HasNoEffectMoving(long nResult, const std::string& name) { return name != "animation" && HasNoEffect(nResult, name); }
+}  // namespace
+
 int SetPageControls(CFormViewInBar* pBar, long nResult, const std::vector<std::pair<std::string, std::string>>& sets,
-                    size_t nBoxes) {
+                    size_t nBoxes, bool bStill) {
     for (const auto& kv : sets) {
         // The controls as they are now: a control set before may have enabled or disabled others.
         const std::vector<Control> controls = ShownControls(pBar);
         const std::string hint = "pvxhost show " + std::to_string(nResult) + " --list-controls";
         if (int status = SetFoundControl(controls, kv, "the page of result " + std::to_string(nResult) + " and its bar have",
-                                         hint, HasNoEffect, nResult, nBoxes))
+                                         hint, bStill ? HasNoEffect : HasNoEffectMoving, nResult, nBoxes))
             return status;
     }
     // A control that draws the same while another holds a value is noted once all are set.

@@ -62,10 +62,10 @@ CWnd* FindCutLineWindow(CWnd* pView);
 int RunDetails(CPHPageDlg* pPage, long nResult, CWnd* pView, const std::string& button,
                const std::vector<std::pair<std::string, std::string>>& settings, size_t nBoxes);
 // Sets each CONTROL=VALUE on the bar's shown page or the bar, in order, each against the
-// controls as they are then (a control with no effect on the page is noted). 0, or the exit
-// status after a message.
+// controls as they are then (a control with no effect on the page is noted; the animation box
+// only for a still picture). 0, or the exit status after a message.
 int SetPageControls(CFormViewInBar* pBar, long nResult, const std::vector<std::pair<std::string, std::string>>& sets,
-                    size_t nBoxes);
+                    size_t nBoxes, bool bStill = true);
 // The controls of sets (by short name, or id when none, joined by ", ") whose values a page's
 // settings archive does not keep: neither the load nor a display box, nor the input of a button
 // pressed. Empty when every one is kept.
