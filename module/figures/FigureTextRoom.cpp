@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
 
 #include "host/vdraw/CVdrawUtil.h"
 #include "host/vdraw/VdGeometry.h"
@@ -241,19 +242,20 @@ int CFVDTextRoom::Count(const Quad& q, double gap, int nStop) const {
     if (m_Boxes.empty()) return 0;
     // A text's neighbours on its line may stand up to the gap beyond its extent.
     const double g = gap * std::fmin(q.x1 - q.x0, q.y1 - q.y0);
-    std::vector<size_t> hits;
+    std::unordered_set<size_t> hits;
     for (long cx = Cell(q.x0 - g); cx <= Cell(q.x1 + g); ++cx)
         for (long cy = Cell(q.y0 - g); cy <= Cell(q.y1 + g); ++cy) {
             const auto it = m_Buckets.find(Key(cx, cy));
             if (it == m_Buckets.end()) continue;
             for (size_t k : it->second) {
+                if (Look()) return nStop;
                 const Quad& o = m_Boxes[k];
                 if (o.x1 < q.x0 - g || o.x0 > q.x1 + g || o.y1 < q.y0 - g || o.y0 > q.y1 + g) continue;
+                if (Meet()) return nStop;
                 const bool parallel = Parallel(q, o);
                 const double share = parallel ? kMeetShare * std::fmin(q.area, o.area) : kMeetShare * q.height * o.height;
                 if (SharedArea(q.c, o.c) > share || (g > 0.0 && RunsTogether(q, o, gap))) {
-                    // A box in several buckets counts once.
-                    if (std::find(hits.begin(), hits.end(), k) == hits.end()) hits.push_back(k);
+                    hits.insert(k);  // a box in several buckets counts once
                     if (static_cast<int>(hits.size()) >= nStop) return nStop;
                 }
             }
@@ -275,16 +277,17 @@ double CFVDTextRoom::Shared(const CVdrawUtil& d, const CArray<long>& ids) const 
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         Quad q;
         if (!BoxOf(d, ids[i], q, m_bDxfWidths) || m_Boxes.empty()) continue;
-        std::vector<size_t> seen;  // a box in several buckets counts once
+        std::unordered_set<size_t> seen;  // a box in several buckets counts once
         for (long cx = Cell(q.x0); cx <= Cell(q.x1); ++cx)
             for (long cy = Cell(q.y0); cy <= Cell(q.y1); ++cy) {
                 const auto it = m_Buckets.find(Key(cx, cy));
                 if (it == m_Buckets.end()) continue;
                 for (size_t k : it->second) {
+                    if (Look()) return HUGE_VAL;
                     const Quad& o = m_Boxes[k];
                     if (o.x1 <= q.x0 || o.x0 >= q.x1 || o.y1 <= q.y0 || o.y0 >= q.y1) continue;
-                    if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
-                    seen.push_back(k);
+                    if (!seen.insert(k).second) continue;
+                    if (Meet()) return HUGE_VAL;
                     shared += SharedArea(q.c, o.c);
                 }
             }
@@ -299,6 +302,15 @@ BOOL CFVDTextRoom::Clashes(const CVdrawUtil& d, const CArray<long>& ids, bool bL
 BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vector<T_POINT2D>& offsets,
                          const std::function<bool(const CVdrawUtil&, const CArray<long>&)>& refuse) {
     constexpr long long kMany = 1 << 20;
+    // Within the look budget: once it is spent, every place left counts as crowded and the
+    // least bad found so far is taken.
+    m_nLooked = m_nMet = 0;
+    m_nBudget = kLookBudget;
+    m_nMeetBudget = kMeetBudget;
+    struct Unbudget {
+        long long &look, &meet;
+        ~Unbudget() { look = meet = std::numeric_limits<long long>::max(); }
+    } unbudget{m_nBudget, m_nMeetBudget};
     // Where no offset clears them, the one (or where they were) that keeps their boxes apart and
     // runs into the fewest texts a reader takes for one with them, then the fewest on its line.
     const bool bLine = m_dLineGap > 0.0;
@@ -336,7 +348,7 @@ BOOL CFVDTextRoom::Place(CVdrawUtil& d, const CArray<long>& ids, const std::vect
         if (n < apartLines) apart = k, apartLines = n;
     };
     if (startRefused) tryApart(-1);
-    for (size_t k = 0; !clear && k < offsets.size(); ++k) {
+    for (size_t k = 0; !clear && k < offsets.size() && !Spent(); ++k) {
         moveTo(offsets[k]);
         if (refused()) {
             tryApart(static_cast<int>(k));

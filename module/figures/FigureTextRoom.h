@@ -20,7 +20,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,13 @@ public:
     void SetLineGap(double heights) { m_dLineGap = heights; }
     // Heights between two texts on one line under which a reader takes them for one.
     static constexpr double kReadGap = 0.5;
+    // The kept boxes one Place looks at, at most: where texts pile up (thousands at one point),
+    // every place meets them all, and trying each against each would grow with their square.
+    static constexpr long long kLookBudget = 1 << 17;
+    // Of them, the boxes near enough to compare exactly (their shapes clipped, a costlier test).
+    static constexpr long long kMeetBudget = 512;
+    // The kept boxes looked at so far, over every Place and query.
+    long long Looked() const { return m_nLookedAll; }
     // LibreCAD draws brackets and descenders this share of the height below the baseline and
     // above the top: a text's box reaches as far.
     static constexpr double kInkReach = 1.0 / 9.0;
@@ -93,11 +102,11 @@ private:
     // dxf: the width LibreCAD draws the text at, where wider than the estimate.
     static BOOL BoxOf(const CVdrawUtil& d, long id, Quad& q, bool dxf);
     // The kept boxes q clashes with (gap > 0: or runs into on its line, closer than gap heights),
-    // counted up to nStop.
+    // counted up to nStop; nStop once Place's look budget is spent (a place as crowded as any).
     int Count(const Quad& q, double gap, int nStop) const;
     int Count(const CVdrawUtil& d, const CArray<long>& ids, double gap, int nStop) const;
     void Keep(const Quad& q);
-    // The area the texts of ids share with the kept boxes.
+    // The area the texts of ids share with the kept boxes; HUGE_VAL once the budget is spent.
     double Shared(const CVdrawUtil& d, const CArray<long>& ids) const;
     // TRUE when a text of ids covers a kept symbol.
     BOOL CoversSymbol(const CVdrawUtil& d, const CArray<long>& ids) const;
@@ -121,6 +130,13 @@ private:
     };
     std::vector<Line> m_Lines;  // segments kept off
     std::unordered_map<unsigned long long, std::vector<size_t>> m_SymbolBuckets;
+    // One more kept box looked at, or compared exactly; TRUE when Place's budget is spent so.
+    bool Look() const { return ++m_nLookedAll, ++m_nLooked > m_nBudget; }
+    bool Meet() const { return ++m_nMet > m_nMeetBudget; }
+    bool Spent() const { return m_nLooked > m_nBudget || m_nMet > m_nMeetBudget; }
+    mutable long long m_nLooked = 0, m_nLookedAll = 0, m_nMet = 0;
+    // kLookBudget and kMeetBudget inside Place
+    long long m_nBudget = std::numeric_limits<long long>::max(), m_nMeetBudget = m_nBudget;
     double m_dCell = 0.0;
     double m_dLineGap = 0.0;
     bool m_bDxfWidths = false;

@@ -422,6 +422,7 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         double lineX = -1.0;     // when >= 0, an upright line from (lineX, -5) to (lineX, 5) kept off
         double lineX2 = -1.0;    // a second such line
         double lineReach = CFVDTextRoom::kInkReach;
+        int under = 0;           // copies of AAAA besides (a pile-up): then few boxes looked at
     } rows[] = {
         {"apart: stays", 10, 0, {{0, 5}}, TRUE, 10, 0},
         {"edge to edge: stays", 2.4, 0, {{0, 5}}, TRUE, 2.4, 0},
@@ -458,11 +459,13 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         // At 10.5 both lines run through it, at 11.5 the one at 12 only.
         {"no place clears the lines: the least of them", 10, 0, {{0.5, 0}, {1.5, 0}}, FALSE, 11.5, 0, 0.0, 0.0, 0.0, -1.0, 1e300,
          11.0, 12.0},
+        {"a pile-up under it, no offset clears: back, a budget of them looked at", 1, 0, {{-0.2, 0}}, FALSE, 1, 0, 0.0,
+         0.0, 0.0, -1.0, 1e300, -1.0, -1.0, CFVDTextRoom::kInkReach, 10000},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         CVdrawUtil d;
-        d.DrawText("1111", 0, 0, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle);
+        for (int k = 0; k <= r.under; ++k) d.DrawText("1111", 0, 0, VdTextVerBottom, VdTextHorLeft, 1.0, r.angle);
         CFVDTextRoom room;
         room.SetLineGap(r.gap);
         room.Collect(d);
@@ -479,6 +482,9 @@ TEST_F(FigureTextTest, TextRoomMovesAClashingTextClear) {
         EXPECT_EQ(room.Place(d, ids, r.offsets, refuse), r.clear);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].x, r.endX, 1e-12);
         EXPECT_NEAR(d.GetFigure(ids[0])->m_points[0].y, r.endY, 1e-12);
+        if (r.under > 0) {
+            EXPECT_LE(room.Looked(), 2 * CFVDTextRoom::kMeetBudget);
+        }
         EXPECT_TRUE(room.Clashes(d, ids));  // its own box is kept for the texts after it
     }
 }
