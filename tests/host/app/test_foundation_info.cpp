@@ -415,7 +415,9 @@ TEST(FoundationInfo, TrussFloorDisplaysShowItsValues) {
             EXPECT_NEAR(std::atof(run.out.c_str() + open + 1), std::atof(want[k].c_str() + 4), 1e-9) << want[k];
         }
         // A cut's values are measured with the picture's texts: none stand over each other.
-        if (std::strncmp(r.expect, "cut", 3) == 0) EXPECT_EQ(run.out.find("over each other"), std::string::npos) << run.out;
+        if (std::strncmp(r.expect, "cut", 3) == 0) {
+            EXPECT_EQ(run.out.find("over each other"), std::string::npos) << run.out;
+        }
         int shared = 0;  // two values at one point: a joint's bar ends, a cut's shared crossing
         std::vector<std::string> got = ModelNumbersOfEmf(emf, shared);
         EXPECT_EQ(shared, 0);

@@ -586,6 +586,8 @@ TEST(HostOutputFile, SignalsThatEndTheProgramRemoveTheTemporaryFile) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            // Whatever the test was started with (a shell's background job ignores SIGINT).
+            signal(r.sig, SIG_DFL);
             // A run's folder of recordings goes too.
             fs::create_directories(dir + "/run");
             for (const char* name : {"/run/~PVX100.AVI", "/run/~PVX100TMP.AVI"}) WriteText(dir + name, kEarlier);

@@ -28,6 +28,7 @@ TEST(LoadedLibrary, FailuresForWantOfMemoryAreToldSo) {
     }
     // A folder on a file system that runs no programs refuses the mapping too, not for memory.
     struct statvfs fs {};
-    if (statvfs("/proc", &fs) == 0 && (fs.f_flag & ST_NOEXEC))
+    if (statvfs("/proc", &fs) == 0 && (fs.f_flag & ST_NOEXEC)) {
         EXPECT_FALSE(loadedlib::FailedForMemory("/proc/lib.so: failed to map segment from shared object", "/proc/lib.so"));
+    }
 }

@@ -133,7 +133,9 @@ TEST(WorkChunks, TakenInOrderMadeOnceAndThrowsReachTheCaller) {
         for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], i);
         for (size_t c = 0; c < r.n; ++c) EXPECT_LE(made[c].load(), 1) << c;
         // Four per thread ahead, and a chunk each that the threads had begun to wait on.
-        if (r.slowTakes) EXPECT_LE(mostAhead.load(), 5u * 8u);
+        if (r.slowTakes) {
+            EXPECT_LE(mostAhead.load(), 5u * 8u);
+        }
     }
 }
 
