@@ -1,8 +1,8 @@
 // The temporary folder of one test program's process, made at its start below the build's
 // testtmp folder: test programs (and shards of one program) run side by side and must not write
 // each other's files. It is removed at the end when every test passed, kept to be looked at when
-// one failed. Every test program includes this header through its compile options, so that
-// PVX_TEST_TMPDIR names the folder wherever a test wants a file.
+// one failed. Every test program includes this header through its precompiled header
+// (TestPrecompiled.h), so that PVX_TEST_TMPDIR names the folder wherever a test wants a file.
 #pragma once
 
 namespace pvxtest {
