@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -1061,6 +1062,44 @@ int ReadRows(void* st, sqlite3* db, const std::string& file, const char* table, 
     return 1;
 }
 
+// Runs read(k, connection) for each k < nOwn on the crew's threads, whichever comes first: k = 0
+// on db (what it throws reaches the caller), k > 0 on side connection k - 1. Then each k of got
+// that no connection read (result -1) is read on db, in turn. 1, or 0 with err: the message of
+// the first k not sound, as reading them all in turn on db would give.
+int ReadOnConnections(sqlite3* db, SideReaders& side, WorkCrew& crew, size_t nOwn,
+                      const std::function<void(size_t, sqlite3*)>& read, std::vector<int>& result,
+                      std::vector<ReadLoadsOf>& got, std::vector<std::string>& errs, const std::string& file,
+                      const char* table, std::string& err) {
+    std::atomic<size_t> next{0};
+    crew.Run([&](int) {
+        for (size_t k; (k = next.fetch_add(1)) < nOwn;) {
+            if (k == 0) {
+                read(0, db);
+                continue;
+            }
+            sqlite3* c = side.Begin(static_cast<int>(k) - 1);
+            try {
+                read(k, c);
+            } catch (...) {
+                result[k] = -1;
+            }
+            if (c) side.End(static_cast<int>(k) - 1);
+        }
+    });
+    for (size_t k = 0; k < got.size(); ++k) {
+        if (result[k] < 0 && k > 0) {
+            got[k].clear();
+            errs[k].clear();
+            read(k, db);
+        }
+        if (result[k] <= 0) {
+            err = errs[k].empty() ? file + ": table " + std::string(table) + ": cannot be read" : errs[k];
+            return 0;
+        }
+    }
+    return 1;
+}
+
 // The rows of one load read in parts, part 0 on db and the others on side's connections: what
 // ReadRows would give for the whole range.
 int ReadRowsInParts(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, UINT lc,
@@ -1099,36 +1138,7 @@ int ReadRowsInParts(sqlite3* db, const std::string& file, const char* table, con
         BindInt64(st, 2, static_cast<long long>(bound[k + 1] - 1));
         result[k] = ReadRows(st, c, file, table, kind, nullptr, got[k], errs[k], ReservedRows(kind, bound[k + 1] - bound[k]));
     };
-    // Parts taken by whichever thread comes first, part k > 0 on side connection k - 1 (what
-    // fails there is read again on db below); what part 0 throws reaches the caller.
-    std::atomic<size_t> next{0};
-    crew.Run([&](int) {
-        for (size_t k; (k = next.fetch_add(1)) < got.size();) {
-            if (k == 0) {
-                read(0, db);
-                continue;
-            }
-            sqlite3* c = side.Begin(static_cast<int>(k) - 1);
-            try {
-                read(k, c);
-            } catch (...) {
-                result[k] = -1;
-            }
-            if (c) side.End(static_cast<int>(k) - 1);
-        }
-    });
-    for (size_t k = 0; k < got.size(); ++k) {
-        if (result[k] < 0 && k > 0) {
-            got[k].clear();
-            errs[k].clear();
-            read(k, db);
-        }
-        // The first part not sound gives the message a read of the whole range would.
-        if (result[k] <= 0) {
-            err = errs[k].empty() ? file + ": table " + std::string(table) + ": cannot be read" : errs[k];
-            return 0;
-        }
-    }
+    if (!ReadOnConnections(db, side, crew, got.size(), read, result, got, errs, file, table, err)) return 0;
     // One load: its parts joined in id order.
     size_t n = 0;
     for (const ReadLoadsOf& part : got)
@@ -1263,36 +1273,7 @@ int ReadResultLoads(sqlite3* db, const std::string& file, const char* table, con
     const int nWanted = static_cast<int>(std::min<size_t>(lcs.size(), 1 + static_cast<size_t>(side.Count())));
     WorkCrew crew(nWanted - 1);
     const size_t nOwn = static_cast<size_t>(std::min(nWanted, crew.Size()));
-    std::atomic<size_t> next{0};
-    crew.Run([&](int) {
-        for (size_t i; (i = next.fetch_add(1)) < nOwn;) {
-            if (i == 0) {
-                read(0, db);
-                continue;
-            }
-            sqlite3* c = side.Begin(static_cast<int>(i) - 1);
-            try {
-                read(i, c);
-            } catch (...) {
-                result[i] = -1;
-            }
-            if (c) side.End(static_cast<int>(i) - 1);
-        }
-    });
-    // The loads no thread had a connection for, and those a side connection could not read.
-    for (size_t i = 0; i < lcs.size(); ++i) {
-        if (result[i] < 0 && i > 0) {
-            got[i].clear();
-            errs[i].clear();
-            read(i, db);
-        }
-        // The first load not sound gives the message reading them in turn would.
-        if (result[i] <= 0) {
-            err = errs[i].empty() ? file + ": table " + std::string(table) + ": cannot be read" : errs[i];
-            return 0;
-        }
-    }
-    return 1;
+    return ReadOnConnections(db, side, crew, nOwn, read, result, got, errs, file, table, err);
 }
 
 }  // namespace pvxdb
