@@ -718,6 +718,26 @@ void SortByKey(const std::vector<UINT>& keys, std::vector<uint32_t>& order) {
     std::sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
 }
 
+// Inserts one record with st: its id (a model table's key, then *pSeq, its position), then its
+// fields; a problem found in it ("" when none) refuses it. 0 with err, st finalized, on failure.
+int InsertRow(sqlite3* db, void* st, const char* table, const RecordKind& kind, const void* rec,
+              const std::string& problem, long long id, const long long* pSeq, std::string& err) {
+    if (!problem.empty()) {
+        err = "cannot write " + problem;
+        Finalize(st);
+        return 0;
+    }
+    BindInt64(st, 1, id);
+    if (pSeq) BindInt64(st, 2, *pSeq);
+    if (!kind.bind(rec, st, pSeq ? 3 : 2) || !StepDone(st)) {
+        err = std::string("cannot write table ") + table + ": " + DbMessage(db);
+        Finalize(st);
+        return 0;
+    }
+    Reset(st);
+    return 1;
+}
+
 // Inserts every record with the statement sql (key, seq, then the fields).
 int WriteModelRows(sqlite3* db, const std::string& sql, const char* table, const RecordKind& kind,
                    const std::vector<UINT>& keys, const void* recs, std::string& err) {
@@ -737,19 +757,8 @@ int WriteModelRows(sqlite3* db, const std::string& sql, const char* table, const
         const void* rec = RecordAt(recs, kind, i);
         std::string problem = KeyProblem(keys[i]);
         problem = problem.empty() ? kind.checkWrite(rec, table, keys[i], false) : RowProblem(table, "key", keys[i], false, problem);
-        if (!problem.empty()) {
-            err = "cannot write " + problem;
-            Finalize(st);
-            return 0;
-        }
-        BindInt64(st, 1, keys[i]);
-        BindInt64(st, 2, i);
-        if (!kind.bind(rec, st, 3) || !StepDone(st)) {
-            err = std::string("cannot write table ") + table + ": " + DbMessage(db);
-            Finalize(st);
-            return 0;
-        }
-        Reset(st);
+        const long long seq = i;
+        if (!InsertRow(db, st, table, kind, rec, problem, keys[i], &seq, err)) return 0;
     }
     Finalize(st);
     return 1;
@@ -1174,18 +1183,7 @@ int WriteResultTable(sqlite3* db, const char* table, const RecordKind& kind, con
         for (uint32_t i : order) {
             const long long id = static_cast<long long>(ResultId(load.lc, keys[i]));
             const void* rec = RecordAt(load.recs, kind, i);
-            if (const std::string problem = kind.checkWrite(rec, table, id, true); !problem.empty()) {
-                err = "cannot write " + problem;
-                Finalize(st);
-                return 0;
-            }
-            BindInt64(st, 1, id);
-            if (!kind.bind(rec, st, 2) || !StepDone(st)) {
-                err = std::string("cannot write table ") + table + ": " + DbMessage(db);
-                Finalize(st);
-                return 0;
-            }
-            Reset(st);
+            if (!InsertRow(db, st, table, kind, rec, kind.checkWrite(rec, table, id, true), id, nullptr, err)) return 0;
         }
     }
     Finalize(st);
