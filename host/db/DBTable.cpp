@@ -14,7 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <numeric>
+#include <optional>
 #include <set>
+
+#include "platform/afx/WorkCrew.h"
 
 static_assert(std::endian::native == std::endian::little, "stored arrays are little-endian copies of memory");
 
@@ -696,6 +701,577 @@ int ReadVisitor::VarBlob(const char* name, std::vector<UINT>& out, int unit) {
     }
     ++m_index;
     return ok;
+}
+
+
+// ---- the tables' rows, whatever the record type --------------------------------------------
+
+namespace {
+constexpr const char* kModelKeyColumns = "key INTEGER PRIMARY KEY, seq INTEGER NOT NULL";
+
+const void* RecordAt(const void* recs, const RecordKind& kind, size_t i) {
+    return static_cast<const char*>(recs) + i * kind.size;
+}
+
+// Positions 0 .. n-1 sorted by keys[position].
+void SortByKey(const std::vector<UINT>& keys, std::vector<uint32_t>& order) {
+    std::sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+}
+
+// Inserts one record with st: its id (a model table's key, then *pSeq, its position), then its
+// fields; a problem found in it ("" when none) refuses it. 0 with err, st finalized, on failure.
+int InsertRow(sqlite3* db, void* st, const char* table, const RecordKind& kind, const void* rec,
+              const std::string& problem, long long id, const long long* pSeq, std::string& err) {
+    if (!problem.empty()) {
+        err = "cannot write " + problem;
+        Finalize(st);
+        return 0;
+    }
+    BindInt64(st, 1, id);
+    if (pSeq) BindInt64(st, 2, *pSeq);
+    if (!kind.bind(rec, st, pSeq ? 3 : 2) || !StepDone(st)) {
+        err = std::string("cannot write table ") + table + ": " + DbMessage(db);
+        Finalize(st);
+        return 0;
+    }
+    Reset(st);
+    return 1;
+}
+
+// Inserts every record with the statement sql (key, seq, then the fields).
+int WriteModelRows(sqlite3* db, const std::string& sql, const char* table, const RecordKind& kind,
+                   const std::vector<UINT>& keys, const void* recs, std::string& err) {
+    void* st = Prepare(db, sql, err);
+    if (!st) return 0;
+    // Ascending key order makes the inserts append to the b-tree.
+    std::vector<uint32_t> order(keys.size());
+    bool sorted = true;
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<uint32_t>(i);
+        if (i && keys[i] < keys[i - 1]) sorted = false;
+    }
+    if (!sorted) SortByKey(keys, order);
+    for (uint32_t i : order) {
+        // The key and the record as the next opening checks them (the position i fits: no
+        // table holds 2^31 rows).
+        const void* rec = RecordAt(recs, kind, i);
+        std::string problem = KeyProblem(keys[i]);
+        problem = problem.empty() ? kind.checkWrite(rec, table, keys[i], false) : RowProblem(table, "key", keys[i], false, problem);
+        const long long seq = i;
+        if (!InsertRow(db, st, table, kind, rec, problem, keys[i], &seq, err)) return 0;
+    }
+    Finalize(st);
+    return 1;
+}
+
+// The scan came in key order; the positions of the rows in table order, the keys put in it. Two
+// rows with one position mean the file was not written by us.
+int RestoreOrder(const std::vector<long long>& seqs, const std::string& file, const char* table, std::vector<UINT>& keys,
+                 std::vector<uint32_t>& order, std::string& err) {
+    order.resize(seqs.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&seqs](uint32_t a, uint32_t b) { return seqs[a] < seqs[b]; });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (seqs[order[i]] == seqs[order[i - 1]]) {
+            err = file + ": table " + std::string(table) + ", column seq, key " + std::to_string(keys[order[i]]) +
+                  ": position " + std::to_string(seqs[order[i]]) + " is used twice";
+            return 0;
+        }
+    std::vector<UINT> inOrder(order.size());
+    for (size_t i = 0; i < order.size(); ++i) inOrder[i] = keys[order[i]];
+    keys.swap(inOrder);
+    return 1;
+}
+}  // namespace
+
+int WriteModelTable(sqlite3* db, const char* table, const RecordKind& kind, const std::vector<UINT>& keys,
+                    const void* recs, bool inPlace, std::string& err) {
+    if (!inPlace) {
+        if (!Exec(db, CreateSql(table, kModelKeyColumns, kind.columns), err)) return 0;
+        return WriteModelRows(db, InsertSql(table, 2, kind.columns), table, kind, keys, recs, err);
+    }
+    if (!Exec(db, CreateIfAbsentSql(table, kModelKeyColumns, kind.columns), err) || !Exec(db, DeleteAllSql(table), err))
+        return 0;
+    return WriteModelRows(db, InsertNamedSql(table, "key, seq", kind.columns), table, kind, keys, recs, err);
+}
+
+int ReadModelTable(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind,
+                   std::vector<UINT>& keys, void* recs, std::vector<uint32_t>& order, std::string& err) {
+    const auto& cols = kind.columns;
+    const int layout = CheckColumns(db, file, table, cols, "key,seq", err);
+    if (layout <= 0) return layout;
+    void* st = Prepare(db, SelectSql(table, "key, seq", "key", cols), err);
+    if (!st) {
+        err = file + ": table " + table + ": " + err;
+        return 0;
+    }
+    std::vector<long long> seqs;
+    bool inOrder = true;
+    int rc;
+    while ((rc = StepRow(st)) == 1) {
+        // A key column not declared as the row id may hold anything: only whole numbers
+        // are keys, and rows come in key order, so a repeated key follows its first row.
+        if (!ColumnIsInteger(st, 0)) {
+            err = file + ": table " + std::string(table) + ", column key, key " + ColumnValueText(st, 0) +
+                  ": a key must be a whole number";
+            break;
+        }
+        long long key = ColumnInt64(st, 0);
+        long long seq = ColumnInt64(st, 1);
+        if (const std::string problem = KeyProblem(key); !problem.empty()) {
+            err = file + ": " + RowProblem(table, "key", key, false, problem);
+            break;
+        }
+        if (!keys.empty() && static_cast<UINT>(key) == keys.back()) {
+            err = file + ": table " + std::string(table) + ", column key, key " + std::to_string(key) +
+                  ": the key is used by more than one row";
+            break;
+        }
+        if (!ColumnIsInteger(st, 1)) {
+            err = file + ": table " + std::string(table) + ", column seq, key " + std::to_string(key) + ": not an integer";
+            break;
+        }
+        if (const std::string problem = SeqProblem(seq); !problem.empty()) {
+            err = file + ": " + RowProblem(table, "seq", key, false, problem);
+            break;
+        }
+        if (!kind.readAppend(recs, st, 2, file, table, key, false, err)) break;
+        if (!seqs.empty() && seq <= seqs.back()) inOrder = false;
+        seqs.push_back(seq);
+        keys.push_back(static_cast<UINT>(key));
+    }
+    if (rc < 0 && err.empty()) err = file + ": table " + std::string(table) + ": " + DbMessage(db);
+    Finalize(st);
+    if (!err.empty()) return 2;
+    if (!inOrder && !RestoreOrder(seqs, file, table, keys, order, err)) return 2;
+    return 1;
+}
+
+int MergeModelTable(sqlite3* db, const char* table, const RecordKind& kind, DBTableBase::EMergeRule rule,
+                    const std::vector<UINT>& keys, const void* recs, const KeyIndex& index,
+                    const std::vector<std::pair<UINT, const void*>>& orig, std::vector<std::pair<UINT, UINT>>& moved,
+                    std::string& err) {
+    const auto& cols = kind.columns;
+    if (!Exec(db, CreateIfAbsentSql(table, kModelKeyColumns, cols), err)) return 0;
+    const std::string quoted = Quote(table);
+    std::string sameSql = "SELECT count(*) FROM " + quoted + " WHERE key = ?1";
+    for (size_t i = 0; i < cols.size(); ++i) sameSql += " AND \"" + cols[i].name + "\" IS ?" + std::to_string(i + 2);
+    struct Stmts {
+        void* same = nullptr;
+        void* seq = nullptr;
+        void* del = nullptr;
+        void* ins = nullptr;
+        void* top = nullptr;
+        ~Stmts() {
+            for (void* st : {same, seq, del, ins, top}) Finalize(st);
+        }
+    } q;
+    if (!(q.same = Prepare(db, sameSql, err)) || !(q.seq = Prepare(db, "SELECT seq FROM " + quoted + " WHERE key = ?1", err)) ||
+        !(q.del = Prepare(db, "DELETE FROM " + quoted + " WHERE key = ?1", err)) ||
+        !(q.ins = Prepare(db, InsertNamedSql(table, "key, seq", cols), err)) ||
+        !(q.top = Prepare(db, "SELECT coalesce(max(key), 0), coalesce(max(seq), -1) FROM " + quoted, err)))
+        return 0;
+    const auto failed = [&](const std::string& what) {
+        err = std::string("cannot write table ") + table + ": " + what;
+        return 0;
+    };
+    const auto find = [&](UINT key) -> const void* {
+        const uint32_t pos = index.Find(key);
+        return pos == KeyIndex::kNone ? nullptr : RecordAt(recs, kind, pos);
+    };
+    std::unordered_map<UINT, const void*> origOf;
+    origOf.reserve(orig.size());
+    for (const auto& [key, rec] : orig) origOf.emplace(key, rec);
+    // Whether the file's row of key holds rec exactly.
+    const auto rowIs = [&](UINT key, const void* rec) {
+        BindInt64(q.same, 1, key);
+        const bool same = kind.bind(rec, q.same, 2) && StepRow(q.same) == 1 && ColumnInt64(q.same, 0) == 1;
+        Reset(q.same);
+        return same;
+    };
+    // The file's seq of key; none when the file has no such row (any 32-bit seq is a row's).
+    const auto fileSeq = [&](UINT key) {
+        BindInt64(q.seq, 1, key);
+        std::optional<long long> seq;
+        if (StepRow(q.seq) == 1) seq = ColumnInt64(q.seq, 0);
+        Reset(q.seq);
+        return seq;
+    };
+    const auto top = [&](long long& maxKey, long long& maxSeq) {
+        const bool ok = StepRow(q.top) == 1;
+        maxKey = ok ? ColumnInt64(q.top, 0) : 0;
+        maxSeq = ok ? ColumnInt64(q.top, 1) : -1;
+        Reset(q.top);
+    };
+    const auto remove = [&](UINT key) {
+        BindInt64(q.del, 1, key);
+        const bool ok = StepDone(q.del) == 1;
+        Reset(q.del);
+        return ok;
+    };
+    const auto insert = [&](UINT key, long long seq, const void* rec) {
+        BindInt64(q.ins, 1, key);
+        BindInt64(q.ins, 2, seq);
+        const bool ok = kind.bind(rec, q.ins, 3) && StepDone(q.ins) == 1;
+        Reset(q.ins);
+        return ok;
+    };
+    // The position of a new row of key: after the last row, when that fits the opening's 32 bits.
+    const auto newSeq = [&](UINT key, long long& seq) {
+        long long maxKey;
+        top(maxKey, seq);
+        ++seq;
+        if (SeqProblem(seq).empty()) return true;
+        err = "cannot write " + RowProblem(table, "seq", key, false,
+                                           "a new row's position " + std::to_string(seq) +
+                                               " does not fit in 32 bits (the last row is at " + std::to_string(seq - 1) + ")");
+        return false;
+    };
+    UINT ownMax = 0;
+    for (UINT k : keys) ownMax = std::max(ownMax, k);
+    // Edited keys in table order, removed ones after them: added rows keep their order.
+    std::vector<UINT> edited;
+    edited.reserve(orig.size());
+    for (UINT k : keys)
+        if (origOf.count(k)) edited.push_back(k);
+    for (const auto& kv : orig)
+        if (!find(kv.first)) edited.push_back(kv.first);
+    // Every record to be written passes the opening's checks before the file is touched.
+    for (UINT key : edited)
+        if (const void* cur = find(key)) {
+            std::string problem = KeyProblem(key);
+            problem = problem.empty() ? kind.checkWrite(cur, table, key, false) : RowProblem(table, "key", key, false, problem);
+            if (!problem.empty()) {
+                err = "cannot write " + problem;
+                return 0;
+            }
+        }
+    for (UINT key : edited) {
+        const void* was = origOf.find(key)->second;
+        const void* cur = find(key);
+        const std::optional<long long> seq = fileSeq(key);
+        const bool untouched = was ? rowIs(key, was) : !seq;
+        if (!untouched && rule != DBTableBase::kKeysNamed) {
+            if (!was && cur && rule == DBTableBase::kKeysAllocated) {
+                // Added here and there under one key: this row takes the next key free on
+                // both sides.
+                long long maxKey, maxSeq;
+                top(maxKey, maxSeq);
+                const long long next = std::max<long long>(maxKey, ownMax) + 1;
+                if (next > 0xffffffffLL) return failed("no key is left for a new row");
+                long long at;
+                if (!newSeq(static_cast<UINT>(next), at)) return 0;
+                if (!insert(static_cast<UINT>(next), at, cur)) return failed(DbMessage(db));
+                moved.emplace_back(key, static_cast<UINT>(next));
+                ownMax = static_cast<UINT>(next);
+                continue;
+            }
+            // The same edit made on both sides is no conflict, unless edits add up.
+            if (rule == DBTableBase::kKeysAllocated && (cur ? seq && rowIs(key, cur) : !seq)) continue;
+            return failed("key " + std::to_string(key) + " was " + (!seq ? "removed" : was ? "changed" : "added") +
+                          " by another program after this one read the file");
+        }
+        // A row kept stays at its position; a new one goes after the last.
+        long long at = seq ? *seq : 0;
+        if (cur && !seq && !newSeq(key, at)) return 0;
+        if (seq && !remove(key)) return failed(DbMessage(db));
+        if (cur && !insert(key, at, cur)) return failed(DbMessage(db));
+    }
+    return 1;
+}
+
+
+namespace {
+uint64_t ResultId(UINT lc, UINT key) { return (static_cast<uint64_t>(lc) << 32) | key; }
+
+// The rows of a record kind reserved for a range of that many ids: all of them up to a bound
+// (in bytes), past which a sparse range could ask for far more than it holds.
+size_t ReservedRows(const RecordKind& kind, uint64_t nIds) {
+    constexpr uint64_t kMaxReservedBytes = uint64_t{256} << 20;
+    return static_cast<size_t>(nIds <= kMaxReservedBytes / (kind.size + sizeof(UINT)) ? nIds : 0);
+}
+
+// The rows of st into added: 1, 0 with err for a row that is not sound, -1 with err when the
+// database could not be read. Rows of the loads of *pSkip are left out. nReserve: the rows the
+// range can hold at most, when known (ids are unique), reserved at the first row so that a
+// load's arrays are not grown by copying.
+int ReadRows(void* st, sqlite3* db, const std::string& file, const char* table, const RecordKind& kind,
+             const std::unordered_set<UINT>* pSkip, ReadLoadsOf& added, std::string& err, size_t nReserve) {
+    KeyedKeys* cur = nullptr;
+    void* curRecs = nullptr;
+    UINT curLoad = 0;
+    int rc;
+    bool first = true;
+    long long last = 0;
+    UINT skipLoad = 0;  // lc is never 0 below
+    bool bSkip = false;
+    while ((rc = StepRow(st)) == 1) {
+        // Rows come in id order (see Load of DBTable): a repeated id follows its first row.
+        long long id = 0;
+        if (!ColumnInteger(st, 0, id)) {
+            err = file + ": table " + std::string(table) + ", column id, id " + ColumnValueText(st, 0) +
+                  ": a result id must be a whole number";
+            return 0;
+        }
+        if (!first && id == last) {
+            unsigned long long u = static_cast<unsigned long long>(id);
+            err = file + ": table " + std::string(table) + ", column id, load " + std::to_string(u >> 32) + ", key " +
+                  std::to_string(u & 0xffffffffULL) + ": the result is stored in more than one row";
+            return 0;
+        }
+        first = false;
+        last = id;
+        const UINT lc = static_cast<UINT>(static_cast<uint64_t>(id) >> 32);
+        // Loads and objects are keyed from 1: a row of load 0 or of key 0 belongs to nothing.
+        if (lc == 0 || static_cast<UINT>(id) == 0) {
+            err = file + ": table " + std::string(table) + ", column id, load " + std::to_string(lc) + ", key " +
+                  std::to_string(static_cast<UINT>(id)) + ": id " + std::to_string(id) +
+                  " names load 0 or key 0; loads and keys run from 1 to 4294967295";
+            return 0;
+        }
+        // A whole read after reads by load keeps the rows read already (asked once a load: rows
+        // come in load order).
+        if (pSkip) {
+            if (lc != skipLoad) {
+                skipLoad = lc;
+                bSkip = pSkip->count(lc) != 0;
+            }
+            if (bSkip) continue;
+        }
+        // The load the row goes to (made before the row is read: a row refused drops every load
+        // of this read).
+        if (!cur || lc != curLoad) {
+            auto& load = added[lc];
+            if (!load) {
+                load = kind.makeLoad();
+                // Room the system will not give leaves the arrays to grow as the rows come.
+                try {
+                    load->keys.reserve(nReserve);
+                    kind.reserve(kind.recsOf(*load), nReserve);
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            cur = load.get();
+            curRecs = kind.recsOf(*cur);
+            curLoad = lc;
+        }
+        if (!kind.readAppend(curRecs, st, 1, file, table, id, true, err)) return 0;
+        cur->keys.push_back(static_cast<UINT>(id));
+    }
+    if (rc < 0) {
+        err = file + ": table " + std::string(table) + ": " + DbMessage(db);
+        return -1;
+    }
+    // A sparse range leaves most of what was reserved (here or by MakeRoom) unused: not kept
+    // with the table.
+    if (cur && cur->keys.capacity() > 2 * cur->keys.size()) {
+        cur->keys.shrink_to_fit();
+        kind.shrink(curRecs);
+    }
+    return 1;
+}
+
+// Runs read(k, connection) for each k < nOwn on the crew's threads, whichever comes first: k = 0
+// on db (what it throws reaches the caller), k > 0 on side connection k - 1. Then each k of got
+// that no connection read (result -1) is read on db, in turn. 1, or 0 with err: the message of
+// the first k not sound, as reading them all in turn on db would give.
+int ReadOnConnections(sqlite3* db, SideReaders& side, WorkCrew& crew, size_t nOwn,
+                      const std::function<void(size_t, sqlite3*)>& read, std::vector<int>& result,
+                      std::vector<ReadLoadsOf>& got, std::vector<std::string>& errs, const std::string& file,
+                      const char* table, std::string& err) {
+    std::atomic<size_t> next{0};
+    crew.Run([&](int) {
+        for (size_t k; (k = next.fetch_add(1)) < nOwn;) {
+            if (k == 0) {
+                read(0, db);
+                continue;
+            }
+            sqlite3* c = side.Begin(static_cast<int>(k) - 1);
+            try {
+                read(k, c);
+            } catch (...) {
+                result[k] = -1;
+            }
+            if (c) side.End(static_cast<int>(k) - 1);
+        }
+    });
+    for (size_t k = 0; k < got.size(); ++k) {
+        if (result[k] < 0 && k > 0) {
+            got[k].clear();
+            errs[k].clear();
+            read(k, db);
+        }
+        if (result[k] <= 0) {
+            err = errs[k].empty() ? file + ": table " + std::string(table) + ": cannot be read" : errs[k];
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// The rows of one load read in parts, part 0 on db and the others on side's connections: what
+// ReadRows would give for the whole range.
+int ReadRowsInParts(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, UINT lc,
+                    SideReaders& side, ReadLoadsOf& added, std::string& err) {
+    const auto& cols = kind.columns;
+    // The load's first and last ids, found through the id's index; the parts split the ids
+    // between them evenly, and a part reads only when it has that many ids at least.
+    constexpr uint64_t kPartIds = 8192;
+    uint64_t ends[2] = {0, 0};
+    const int found = LoadIdEnds(db, file, table, lc, ends, err);
+    if (found <= 0) return found == 0;  // none: the load has no rows
+    const uint64_t span = ends[1] - ends[0] + 1;
+    // As many parts as there are threads to read them: a part more is only a connection more to
+    // open (a busy machine gives fewer helpers).
+    const int nWanted = static_cast<int>(std::min<uint64_t>(1 + static_cast<uint64_t>(side.Count()), span / kPartIds));
+    WorkCrew crew(nWanted - 1);
+    const int nParts = std::min(nWanted, crew.Size());
+    std::vector<uint64_t> bound(static_cast<size_t>(std::max(nParts, 1)) + 1);
+    for (size_t k = 0; k < bound.size(); ++k) bound[k] = ends[0] + span * k / (bound.size() - 1);
+    std::vector<ReadLoadsOf> got(bound.size() - 1);
+    std::vector<std::string> errs(got.size());
+    std::vector<int> result(got.size(), -1);
+    // Part k from connection c; -1 when c cannot read it (the part is then read on db).
+    auto read = [&](size_t k, sqlite3* c) {
+        std::string e;
+        void* st = c ? Prepare(c, SelectIdRangeSql(table, cols), e) : nullptr;
+        if (!st) {
+            errs[k] = file + ": table " + table + ": " + e;
+            return;
+        }
+        struct Finalized {
+            void* st;
+            ~Finalized() { Finalize(st); }
+        } finalized{st};
+        BindInt64(st, 1, static_cast<long long>(bound[k]));
+        BindInt64(st, 2, static_cast<long long>(bound[k + 1] - 1));
+        result[k] = ReadRows(st, c, file, table, kind, nullptr, got[k], errs[k], ReservedRows(kind, bound[k + 1] - bound[k]));
+    };
+    if (!ReadOnConnections(db, side, crew, got.size(), read, result, got, errs, file, table, err)) return 0;
+    // One load: its parts joined in id order.
+    size_t n = 0;
+    for (const ReadLoadsOf& part : got)
+        for (const auto& [l, load] : part) n += load->keys.size();
+    std::shared_ptr<KeyedKeys> all = kind.makeLoad();
+    void* allRecs = kind.recsOf(*all);
+    all->keys.reserve(n);
+    kind.reserve(allRecs, n);
+    for (ReadLoadsOf& part : got)
+        for (auto& [l, load] : part) {
+            all->keys.insert(all->keys.end(), load->keys.begin(), load->keys.end());
+            kind.moveAppend(allRecs, kind.recsOf(*load));
+            load.reset();
+        }
+    if (n) added[lc] = std::move(all);
+    return 1;
+}
+}  // namespace
+
+int WriteResultTable(sqlite3* db, const char* table, const RecordKind& kind, const std::vector<LoadView>& loads,
+                     std::string& err) {
+    const auto& cols = kind.columns;
+    if (!Exec(db, CreateSql(table, "id INTEGER PRIMARY KEY", cols), err)) return 0;
+    void* st = Prepare(db, InsertSql(table, 1, cols), err);
+    if (!st) return 0;
+    // Loads in ascending order, each in ascending key order: the ids append to the b-tree.
+    std::vector<uint32_t> order;
+    for (const LoadView& load : loads) {
+        const std::vector<UINT>& keys = *load.keys;
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), 0u);
+        if (!std::is_sorted(keys.begin(), keys.end())) SortByKey(keys, order);
+        for (uint32_t i : order) {
+            const long long id = static_cast<long long>(ResultId(load.lc, keys[i]));
+            const void* rec = RecordAt(load.recs, kind, i);
+            if (!InsertRow(db, st, table, kind, rec, kind.checkWrite(rec, table, id, true), id, nullptr, err)) return 0;
+        }
+    }
+    Finalize(st);
+    return 1;
+}
+
+int LoadIdEnds(sqlite3* db, const std::string& file, const char* table, UINT lc, uint64_t ends[2], std::string& err) {
+    for (int k = 0; k < 2; ++k) {
+        void* st = Prepare(db, "SELECT id FROM \"" + std::string(table) + "\" WHERE id BETWEEN ?1 AND ?2 ORDER BY id" +
+                                   (k ? " DESC" : "") + " LIMIT 1", err);
+        if (!st) {
+            err = file + ": table " + table + ": " + err;
+            return -1;
+        }
+        BindInt64(st, 1, static_cast<long long>(ResultId(lc, 0)));
+        BindInt64(st, 2, static_cast<long long>(ResultId(lc, 0xffffffffu)));
+        const int rc = StepRow(st);
+        if (rc == 1) ends[k] = static_cast<uint64_t>(ColumnInt64(st, 0));
+        Finalize(st);
+        if (rc < 0) {
+            err = file + ": table " + std::string(table) + ": " + DbMessage(db);
+            return -1;
+        }
+        if (rc == 0) return 0;
+    }
+    return 1;
+}
+
+int RowsToReserve(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, UINT lc,
+                  size_t& nReserve, std::string& err) {
+    uint64_t ends[2] = {0, 0};
+    const int found = LoadIdEnds(db, file, table, lc, ends, err);
+    nReserve = found > 0 ? ReservedRows(kind, ends[1] - ends[0] + 1) : 0;
+    return found >= 0;
+}
+
+int ReadResultRows(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, const UINT* pLoad,
+                   SideReaders* pSide, const std::unordered_set<UINT>* pSkip, ReadLoadsOf& added, std::string& err) {
+    if (pLoad && pSide && pSide->Count() > 0) return ReadRowsInParts(db, file, table, kind, *pLoad, *pSide, added, err);
+    // One load's rows are the ids [lc x 2^32, lc x 2^32 + 2^32 - 1], found through the id's index;
+    // they are no more than the ids from its first to its last (room MakeRoom made holds them).
+    const auto& cols = kind.columns;
+    size_t nReserve = 0;
+    if (pLoad && !added.count(*pLoad) && !RowsToReserve(db, file, table, kind, *pLoad, nReserve, err)) return 0;
+    void* st = Prepare(db, pLoad ? SelectIdRangeSql(table, cols) : SelectSql(table, "id", "id", cols), err);
+    if (!st) {
+        err = file + ": table " + table + ": " + err;
+        return 0;
+    }
+    if (pLoad) {
+        BindInt64(st, 1, static_cast<long long>(ResultId(*pLoad, 0)));
+        BindInt64(st, 2, static_cast<long long>(ResultId(*pLoad, 0xffffffffu)));
+    }
+    const int ok = ReadRows(st, db, file, table, kind, pSkip, added, err, nReserve);
+    Finalize(st);
+    return ok > 0;
+}
+
+int ReadResultLoads(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind,
+                    const std::vector<UINT>& lcs, SideReaders& side, std::vector<ReadLoadsOf>& got, std::string& err) {
+    const auto& cols = kind.columns;
+    // Load i whole on connection c; -1 when c cannot read it (it is then read on db).
+    got.assign(lcs.size(), ReadLoadsOf());
+    std::vector<std::string> errs(lcs.size());
+    std::vector<int> result(lcs.size(), -1);
+    auto read = [&](size_t i, sqlite3* c) {
+        std::string e;
+        size_t nReserve = 0;
+        void* st = c && RowsToReserve(c, file, table, kind, lcs[i], nReserve, errs[i]) ? Prepare(c, SelectIdRangeSql(table, cols), e)
+                                                                                       : nullptr;
+        if (!st) {
+            if (errs[i].empty()) errs[i] = file + ": table " + table + ": " + e;
+            return;
+        }
+        struct Finalized {
+            void* st;
+            ~Finalized() { Finalize(st); }
+        } finalized{st};
+        BindInt64(st, 1, static_cast<long long>(ResultId(lcs[i], 0)));
+        BindInt64(st, 2, static_cast<long long>(ResultId(lcs[i], 0xffffffffu)));
+        result[i] = ReadRows(st, c, file, table, kind, nullptr, got[i], errs[i], nReserve);
+    };
+    // A thread a load, each on a connection of its own: load 0 on db, load i > 0 on side
+    // connection i - 1, taken by whichever thread comes first.
+    const int nWanted = static_cast<int>(std::min<size_t>(lcs.size(), 1 + static_cast<size_t>(side.Count())));
+    WorkCrew crew(nWanted - 1);
+    const size_t nOwn = static_cast<size_t>(std::min(nWanted, crew.Size()));
+    return ReadOnConnections(db, side, crew, nOwn, read, result, got, errs, file, table, err);
 }
 
 }  // namespace pvxdb

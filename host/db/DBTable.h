@@ -550,6 +550,31 @@ template <class T> const std::vector<ColumnDef>& ColumnsOf() {
     return cols;
 }
 
+// What the tables' code written once (DBTable.cpp) asks of a record type, through thin
+// functions made for each type, so that reading, writing and merging are not made again for
+// every record type. Records lie in a std::vector of the type (stride `size`).
+struct KeyedKeys;
+struct RecordKind {
+    size_t size;
+    const std::vector<ColumnDef>& columns;
+    // CheckWrite of the record at rec.
+    std::string (*checkWrite)(const void* rec, const char* table, long long key, bool composite);
+    // Binds a copy of the record's fields to the parameters from first on; false when one fails.
+    bool (*bind)(const void* rec, void* stmt, int first);
+    // Reads the row's fields from column first into a new record at the end of the vector
+    // *recs (the ReadVisitor of key, then the value checks); false with err, nothing added,
+    // for a row refused.
+    bool (*readAppend)(void* recs, void* stmt, int first, const std::string& file, const char* table, long long key,
+                       bool composite, std::string& err);
+    // A load of a result table (KeyedRecords of the type), and its records' vector.
+    std::shared_ptr<KeyedKeys> (*makeLoad)();
+    void* (*recsOf)(KeyedKeys& load);
+    void (*reserve)(void* recs, size_t n);
+    void (*shrink)(void* recs);
+    // Moves the records of *from to the end of *to.
+    void (*moveAppend)(void* to, void* from);
+};
+
 // Statement helpers (DBTable.cpp): prepare, step, finalize with messages.
 void* Prepare(sqlite3* db, const std::string& sql, std::string& err);
 int StepRow(void* stmt);     // 1 row, 0 done, -1 error
@@ -676,11 +701,15 @@ private:
     size_t m_count = 0;
 };
 
-// Records by key in the order added, with their index: one load of a result table.
-template <class T> struct KeyedRecords {
+// The keys of one load of a result table and their index, whatever the record type.
+struct KeyedKeys {
     std::vector<UINT> keys;
+    KeyIndex index;  // key -> position
+};
+
+// Records by key in the order added, with their index: one load of a result table.
+template <class T> struct KeyedRecords : KeyedKeys {
     std::vector<T> recs;  // parallel to keys
-    KeyIndex index;       // key -> position
     const T* Find(UINT key) const {
         const uint32_t pos = index.Find(key);
         return pos == KeyIndex::kNone ? nullptr : &recs[pos];
@@ -695,6 +724,90 @@ template <class T> struct KeyedRecords {
         recs.push_back(rec);
     }
 };
+
+template <class T> struct RecordKindOps {
+    static std::string CheckWriteOf(const void* rec, const char* table, long long key, bool composite) {
+        return CheckWrite(*static_cast<const T*>(rec), table, key, composite);
+    }
+    static bool Bind(const void* rec, void* stmt, int first) {
+        T copy = *static_cast<const T*>(rec);
+        BindVisitor b(stmt, first);
+        copy.Fields(b);
+        return b.Ok();
+    }
+    static bool ReadAppend(void* recs, void* stmt, int first, const std::string& file, const char* table, long long key,
+                           bool composite, std::string& err) {
+        T rec;
+        rec.Initialize();
+        ReadVisitor r(stmt, first, file, table, key, composite);
+        ReadRecord(rec, r, stmt, first, composite);
+        if (!r.Ok()) {
+            err = r.Error();
+            return false;
+        }
+        static_cast<std::vector<T>*>(recs)->push_back(std::move(rec));
+        return true;
+    }
+    static std::shared_ptr<KeyedKeys> MakeLoad() { return std::make_shared<KeyedRecords<T>>(); }
+    static void* RecsOf(KeyedKeys& load) { return &static_cast<KeyedRecords<T>&>(load).recs; }
+    static void Reserve(void* recs, size_t n) { static_cast<std::vector<T>*>(recs)->reserve(n); }
+    static void Shrink(void* recs) { static_cast<std::vector<T>*>(recs)->shrink_to_fit(); }
+    static void MoveAppend(void* to, void* from) {
+        auto& t = *static_cast<std::vector<T>*>(to);
+        for (T& rec : *static_cast<std::vector<T>*>(from)) t.push_back(std::move(rec));
+    }
+};
+
+template <class T> const RecordKind& RecordKindOf() {
+    using O = RecordKindOps<T>;
+    static const RecordKind kind{sizeof(T),  ColumnsOf<T>(), &O::CheckWriteOf, &O::Bind,    &O::ReadAppend,
+                                 &O::MakeLoad, &O::RecsOf,     &O::Reserve,      &O::Shrink, &O::MoveAppend};
+    return kind;
+}
+
+// The model tables' reading and writing, over a record type's kind (DBTable.cpp). recs: the
+// records' array, parallel to keys.
+// Creates the table (inPlace: unless present, its rows then deleted) and writes every record.
+int WriteModelTable(sqlite3* db, const char* table, const RecordKind& kind, const std::vector<UINT>& keys,
+                    const void* recs, bool inPlace, std::string& err);
+// Reads the table into keys and the vector *recs (empty before), in key order: -1 when the file
+// has no such table, 0 with err when it cannot be read (nothing read), 2 with err when a row is
+// refused, 1 when read; order is then the positions of the rows in table order, or empty when
+// the rows came in it (keys are put in table order already).
+int ReadModelTable(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind,
+                   std::vector<UINT>& keys, void* recs, std::vector<uint32_t>& order, std::string& err);
+// DBTable::Merge over the records as they are (found through index) and as read before each
+// edit (orig: key, record or null, in the order the edits are kept).
+int MergeModelTable(sqlite3* db, const char* table, const RecordKind& kind, DBTableBase::EMergeRule rule,
+                    const std::vector<UINT>& keys, const void* recs, const KeyIndex& index,
+                    const std::vector<std::pair<UINT, const void*>>& orig, std::vector<std::pair<UINT, UINT>>& moved,
+                    std::string& err);
+
+// The result tables' reading and writing (DBTable.cpp). Loads as read, by load.
+using ReadLoadsOf = std::map<UINT, std::shared_ptr<KeyedKeys>>;
+struct LoadView {
+    UINT lc;
+    const std::vector<UINT>* keys;
+    const void* recs;  // the records' array, parallel to keys
+};
+int WriteResultTable(sqlite3* db, const char* table, const RecordKind& kind, const std::vector<LoadView>& loads,
+                     std::string& err);
+// Load lc's first and last ids (through the id's index): 1, 0 when the load has no rows, -1
+// with err when the database could not be read.
+int LoadIdEnds(sqlite3* db, const std::string& file, const char* table, UINT lc, uint64_t ends[2], std::string& err);
+// The rows to reserve for load lc, from its first and last ids: 0 with err when the database
+// could not be read.
+int RowsToReserve(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, UINT lc,
+                  size_t& nReserve, std::string& err);
+// The rows of load *pLoad (null: every row, those of the loads of *pSkip left out) into added:
+// in parts on pSide's connections when it has any, else on db (a load of added already holds
+// the room made for it). 1, or 0 with err.
+int ReadResultRows(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind, const UINT* pLoad,
+                   SideReaders* pSide, const std::unordered_set<UINT>* pSkip, ReadLoadsOf& added, std::string& err);
+// The rows of each load of lcs (at least two; pSide has a connection) whole, each on a connection
+// of its own: got[i] holds load i's. 1, or 0 with err naming the first load not sound.
+int ReadResultLoads(sqlite3* db, const std::string& file, const char* table, const RecordKind& kind,
+                    const std::vector<UINT>& lcs, SideReaders& side, std::vector<ReadLoadsOf>& got, std::string& err);
 
 // A model table: records keyed by UINT in table order.
 template <class T> class DBTable : public DBTableBase {
@@ -748,18 +861,20 @@ public:
     const std::vector<T>& Records() const { return m_recs; }
 
     int Save(sqlite3* db, std::string& err) const override {
-        const auto& cols = ColumnsOf<T>();
-        if (!Exec(db, CreateSql(m_name, kKeyColumns, cols), err)) return 0;
-        return WriteRows(db, InsertSql(m_name, 2, cols), err);
+        return WriteModelTable(db, m_name, RecordKindOf<T>(), m_keys, m_recs.data(), false, err);
     }
 
     int Rewrite(sqlite3* db, std::string& err) const override {
-        const auto& cols = ColumnsOf<T>();
-        if (!Exec(db, CreateIfAbsentSql(m_name, kKeyColumns, cols), err) || !Exec(db, DeleteAllSql(m_name), err)) return 0;
-        return WriteRows(db, InsertNamedSql(m_name, "key, seq", cols), err);
+        return WriteModelTable(db, m_name, RecordKindOf<T>(), m_keys, m_recs.data(), true, err);
     }
 
-    int Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, UINT>>& moved, std::string& err) const override;
+    int Merge(sqlite3* db, EMergeRule rule, std::vector<std::pair<UINT, UINT>>& moved, std::string& err) const override {
+        if (!m_tracking) return Rewrite(db, err);
+        std::vector<std::pair<UINT, const void*>> orig;
+        orig.reserve(m_orig.size());
+        for (const auto& [key, rec] : m_orig) orig.emplace_back(key, rec.get());
+        return MergeModelTable(db, m_name, RecordKindOf<T>(), rule, m_keys, m_recs.data(), m_index, orig, moved, err);
+    }
     void Merged(const std::vector<std::pair<UINT, UINT>>& moved) override {
         for (const auto& [from, to] : moved)
             if (const T* p = Find(from)) {
@@ -774,118 +889,27 @@ public:
         m_orig.clear();
     }
 
-    // Inserts every record with the statement sql (key, seq, then the fields).
-    int WriteRows(sqlite3* db, const std::string& sql, std::string& err) const {
-        void* st = Prepare(db, sql, err);
-        if (!st) return 0;
-        // Ascending key order makes the inserts append to the b-tree.
-        std::vector<uint32_t> order(m_keys.size());
-        bool sorted = true;
-        for (size_t i = 0; i < order.size(); ++i) {
-            order[i] = static_cast<uint32_t>(i);
-            if (i && m_keys[i] < m_keys[i - 1]) sorted = false;
-        }
-        if (!sorted) SortByKey(order);
-        for (uint32_t i : order) {
-            // The key and the record as the next opening checks them (the position i fits: no
-            // table holds 2^31 rows).
-            std::string problem = KeyProblem(m_keys[i]);
-            problem = problem.empty() ? CheckWrite(m_recs[i], m_name, m_keys[i], false)
-                                      : RowProblem(m_name, "key", m_keys[i], false, problem);
-            if (!problem.empty()) {
-                err = "cannot write " + problem;
-                Finalize(st);
-                return 0;
-            }
-            BindInt64(st, 1, m_keys[i]);
-            BindInt64(st, 2, i);
-            T rec = m_recs[i];
-            BindVisitor b(st, 3);
-            rec.Fields(b);
-            if (!b.Ok() || !StepDone(st)) {
-                err = std::string("cannot write table ") + m_name + ": " + DbMessage(db);
-                Finalize(st);
-                return 0;
-            }
-            Reset(st);
-        }
-        Finalize(st);
-        return 1;
-    }
-
     int Load(sqlite3* db, const std::string& file, std::string& err) override {
         Clear();
-        const auto& cols = ColumnsOf<T>();
-        const int layout = CheckColumns(db, file, m_name, cols, "key,seq", err);
-        if (layout < 0) return 1;
-        if (!layout) return 0;
-        void* st = Prepare(db, SelectSql(m_name, "key, seq", "key", cols), err);
-        if (!st) {
-            err = file + ": table " + m_name + ": " + err;
+        std::vector<uint32_t> order;
+        const int rc = ReadModelTable(db, file, m_name, RecordKindOf<T>(), m_keys, &m_recs, order, err);
+        if (rc < 0) return 1;
+        if (rc != 1) {
+            if (rc == 2) Clear();
             return 0;
         }
-        std::vector<long long> seqs;
-        bool inOrder = true;
-        int rc;
-        while ((rc = StepRow(st)) == 1) {
-            // A key column not declared as the row id may hold anything: only whole numbers
-            // are keys, and rows come in key order, so a repeated key follows its first row.
-            if (!ColumnIsInteger(st, 0)) {
-                err = file + ": table " + std::string(m_name) + ", column key, key " + ColumnValueText(st, 0) +
-                      ": a key must be a whole number";
-                break;
-            }
-            long long key = ColumnInt64(st, 0);
-            long long seq = ColumnInt64(st, 1);
-            if (const std::string problem = KeyProblem(key); !problem.empty()) {
-                err = file + ": " + RowProblem(m_name, "key", key, false, problem);
-                break;
-            }
-            if (!m_keys.empty() && static_cast<UINT>(key) == m_keys.back()) {
-                err = file + ": table " + std::string(m_name) + ", column key, key " + std::to_string(key) +
-                      ": the key is used by more than one row";
-                break;
-            }
-            if (!ColumnIsInteger(st, 1)) {
-                err = file + ": table " + std::string(m_name) + ", column seq, key " + std::to_string(key) + ": not an integer";
-                break;
-            }
-            if (const std::string problem = SeqProblem(seq); !problem.empty()) {
-                err = file + ": " + RowProblem(m_name, "seq", key, false, problem);
-                break;
-            }
-            T rec;
-            rec.Initialize();
-            ReadVisitor r(st, 2, file, m_name, key);
-            ReadRecord(rec, r, st, 2, false);
-            if (!r.Ok()) {
-                err = r.Error();
-                break;
-            }
-            if (!seqs.empty() && seq <= seqs.back()) inOrder = false;
-            seqs.push_back(seq);
-            m_keys.push_back(static_cast<UINT>(key));
-            m_recs.push_back(std::move(rec));
-        }
-        if (rc < 0 && err.empty()) err = file + ": table " + std::string(m_name) + ": " + DbMessage(db);
-        Finalize(st);
-        if (!err.empty()) {
-            Clear();
-            return 0;
-        }
-        if (!inOrder && !RestoreOrder(seqs, file, err)) {
-            Clear();
-            return 0;
+        if (!order.empty()) {
+            // The records to table order, as the keys are.
+            std::vector<T> recs;
+            recs.reserve(order.size());
+            for (uint32_t i : order) recs.push_back(std::move(m_recs[i]));
+            m_recs.swap(recs);
         }
         m_index.Build(m_keys);
         return 1;
     }
 
 private:
-    static constexpr const char* kKeyColumns = "key INTEGER PRIMARY KEY, seq INTEGER NOT NULL";
-    void SortByKey(std::vector<uint32_t>& order) const;
-    int RestoreOrder(const std::vector<long long>& seqs, const std::string& file, std::string& err);
-
     // The record of key as read, before its first edit (none: the key was absent).
     void Remember(UINT key) {
         if (!m_tracking || m_orig.count(key)) return;
@@ -1063,22 +1087,14 @@ private:
         m_count += load->keys.size() - (held ? held->keys.size() : 0);
         held = std::move(load);
     }
-    // The rows of st into added: 1, 0 with err for a row that is not sound, -1 with err when the
-    // database could not be read.
-    // nReserve: the rows the range can hold at most, when known (ids are unique), reserved at the
-    // first row so that a load's arrays are not grown by copying.
-    int ReadRows(void* st, sqlite3* db, const std::string& file, bool bSkipRead, Loads& added, std::string& err,
-                 size_t nReserve = 0) const;
-    // A load's first and last ids (through the id's index): 1, 0 when the load has no rows, -1
-    // with err when the database could not be read.
-    int LoadIdEnds(sqlite3* db, const std::string& file, UINT lc, uint64_t ends[2], std::string& err) const;
-    // nReserve for load lc (see ReadRows), from its first and last ids: 0 with err when the
-    // database could not be read.
-    int RowsToReserve(sqlite3* db, const std::string& file, UINT lc, size_t& nReserve, std::string& err) const;
-    // The rows of one load read in parts, part 0 on db and the others on pSide's connections:
-    // what ReadRows would give for the whole range.
-    int ReadRowsInParts(sqlite3* db, const std::string& file, UINT lc, SideReaders& side, Loads& added,
-                        std::string& err) const;
+    // The loads read into added, held.
+    void HoldAll(ReadLoadsOf& added) {
+        for (auto& [lc, load] : added) {
+            if (load->keys.empty()) continue;
+            load->index.Build(load->keys);
+            Hold(lc, std::static_pointer_cast<LoadRecords>(std::move(load)));
+        }
+    }
 
     std::map<UINT, std::shared_ptr<LoadRecords>> m_loads;
     size_t m_count = 0;                            // records of all loads
