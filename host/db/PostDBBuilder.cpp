@@ -89,3 +89,30 @@ std::unique_ptr<CDataBase> PostDBBuilder::Release() {
     m_pDB = std::make_unique<CDataBase>();
     return db;
 }
+
+// The table of each record type is reached here, once, rather than in every unit that includes
+// the header: a template a header's inline function names is instantiated in each such unit.
+int PostDBBuilder::AddElem(UINT key, const T_PELEM_D& rec) { return Add<DBT_PELEM>(key, rec); }
+int PostDBBuilder::AddMemb(UINT key, const T_PMEMB_D& rec) { return Add<DBT_PMEMB>(key, rec); }
+int PostDBBuilder::AddMembEnds(UINT membKey, const T_CFMO_D& rec) { return Add<DBT_CFMO>(membKey, rec); }
+int PostDBBuilder::AddSect(UINT key, const T_PSECT_D& rec) { return Add<DBT_PSECT>(key, rec); }
+int PostDBBuilder::AddMatl(UINT key, const T_PMATL_D& rec) { return Add<DBT_PMATL>(key, rec); }
+int PostDBBuilder::AddWall(UINT membKey, const T_PWALL_D& rec) { return Add<DBT_PWALL>(membKey, rec); }
+int PostDBBuilder::AddSlab(UINT membKey, const T_PSLAB_D& rec) { return Add<DBT_PSLAB>(membKey, rec); }
+int PostDBBuilder::AddSdir(UINT membKey, const T_SDIR_D& rec) { return Add<DBT_SDIR>(membKey, rec); }
+int PostDBBuilder::AddSettlementPoint(UINT key, const T_PCDSINK_D& rec) { return Add<DBT_PCDSINK>(key, rec); }
+int PostDBBuilder::AddDisp(UINT lc, UINT node, const T_DISP_D& r) { return AddResult<DBT_DISP>(lc, node, r); }
+int PostDBBuilder::AddReac(UINT lc, UINT node, const T_REAC_D& r) { return AddResult<DBT_REAC>(lc, node, r); }
+int PostDBBuilder::AddStrp(UINT lc, UINT elem, const T_STRP_DL& r) { return AddResult<DBT_STRP>(lc, elem, r); }
+int PostDBBuilder::AddMbwg(UINT lc, UINT memb, const T_MBWG_D& r) { return AddResult<DBT_MBWG>(lc, memb, r); }
+int PostDBBuilder::AddStrg(UINT lc, UINT memb, const T_STRG_D& r) { return AddResult<DBT_STRG>(lc, memb, r); }
+int PostDBBuilder::AddMbcl(UINT lc, UINT memb, const T_MBCL_D& r) { return AddResult<DBT_MBCL>(lc, memb, r); }
+int PostDBBuilder::AddMbbr(UINT lc, UINT memb, const T_MBBR_D& r) { return AddResult<DBT_MBBR>(lc, memb, r); }
+int PostDBBuilder::AddStrw(UINT lc, UINT memb, const T_STRW_D& r) { return AddResult<DBT_STRW>(lc, memb, r); }
+int PostDBBuilder::AddStws(UINT lc, UINT key, const T_STWS_D& r) { return AddResult<DBT_STWS>(lc, key, r); }
+int PostDBBuilder::AddMbwc(UINT lc, UINT resultNo, const T_MBCL_D& r) { return AddResult<DBT_MBWC>(lc, resultNo, r); }
+int PostDBBuilder::AddMbwb(UINT lc, UINT resultNo, const T_STRG_D& r) { return AddResult<DBT_MBWB>(lc, resultNo, r); }
+int PostDBBuilder::AddSsfr(UINT lc, UINT memb, const T_SSFR_D& r) { return AddResult<DBT_SSFR>(lc, memb, r); }
+int PostDBBuilder::AddSmnt(UINT lc, UINT memb, const T_SMNT_D& r) { return AddResult<DBT_SMNT>(lc, memb, r); }
+int PostDBBuilder::AddDispHistory(UINT lc, UINT node, const T_DISPHIS_D& r) { return AddResult<DBT_DISPHIS>(lc, node, r); }
+int PostDBBuilder::AddModeShape(UINT mode, UINT node, const T_MODE_D& r) { return AddResult<DBT_MODE>(mode, node, r); }

@@ -47,7 +47,7 @@ public:
                 double beta = 0.0) {
         return AddElem(key, kind, type, std::span<const UINT>(nodes.begin(), nodes.size()), matl, sect, beta);
     }
-    int AddElem(UINT key, const T_PELEM_D& rec) { return Add<DBT_PELEM>(key, rec); }
+    int AddElem(UINT key, const T_PELEM_D& rec);
     // A member: node keys from the i-end to the j-end, element keys in member order, its length
     // (m) and, for a pile, the model pile key.
     int AddMemb(UINT key, int type, std::span<const UINT> nodes, std::span<const UINT> elems, double length = 0.0,
@@ -56,15 +56,15 @@ public:
         return AddMemb(key, type, std::span<const UINT>(nodes.begin(), nodes.size()),
                        std::span<const UINT>(elems.begin(), elems.size()));
     }
-    int AddMemb(UINT key, const T_PMEMB_D& rec) { return Add<DBT_PMEMB>(key, rec); }
+    int AddMemb(UINT key, const T_PMEMB_D& rec);
     // Length and rigid end zones of member membKey.
-    int AddMembEnds(UINT membKey, const T_CFMO_D& rec) { return Add<DBT_CFMO>(membKey, rec); }
-    int AddSect(UINT key, const T_PSECT_D& rec) { return Add<DBT_PSECT>(key, rec); }
-    int AddMatl(UINT key, const T_PMATL_D& rec) { return Add<DBT_PMATL>(key, rec); }
-    int AddWall(UINT membKey, const T_PWALL_D& rec) { return Add<DBT_PWALL>(membKey, rec); }
-    int AddSlab(UINT membKey, const T_PSLAB_D& rec) { return Add<DBT_PSLAB>(membKey, rec); }
+    int AddMembEnds(UINT membKey, const T_CFMO_D& rec);
+    int AddSect(UINT key, const T_PSECT_D& rec);
+    int AddMatl(UINT key, const T_PMATL_D& rec);
+    int AddWall(UINT membKey, const T_PWALL_D& rec);
+    int AddSlab(UINT membKey, const T_PSLAB_D& rec);
     // Rebar directions of slab member membKey.
-    int AddSdir(UINT membKey, const T_SDIR_D& rec) { return Add<DBT_SDIR>(membKey, rec); }
+    int AddSdir(UINT membKey, const T_SDIR_D& rec);
     // A cutting line or slab strip (kind CTLN_KIND_*) from (x1, y1, z1) to (x2, y2, z2).
     int AddCutLine(UINT key, int kind, LPCTSTR name, double width, double x1, double y1, double z1, double x2,
                    double y2, double z2);
@@ -80,32 +80,32 @@ public:
 
     // Settlement analysis: load groups and settlement points.
     int AddLoadGroup(UINT key, int type, LPCTSTR name);
-    int AddSettlementPoint(UINT key, const T_PCDSINK_D& rec) { return Add<DBT_PCDSINK>(key, rec); }
+    int AddSettlementPoint(UINT key, const T_PCDSINK_D& rec);
 
     // Results of load case lc.
-    int AddDisp(UINT lc, UINT node, const T_DISP_D& r) { return AddResult<DBT_DISP>(lc, node, r); }
-    int AddReac(UINT lc, UINT node, const T_REAC_D& r) { return AddResult<DBT_REAC>(lc, node, r); }
-    int AddStrp(UINT lc, UINT elem, const T_STRP_DL& r) { return AddResult<DBT_STRP>(lc, elem, r); }
-    int AddMbwg(UINT lc, UINT memb, const T_MBWG_D& r) { return AddResult<DBT_MBWG>(lc, memb, r); }
-    int AddStrg(UINT lc, UINT memb, const T_STRG_D& r) { return AddResult<DBT_STRG>(lc, memb, r); }
-    int AddMbcl(UINT lc, UINT memb, const T_MBCL_D& r) { return AddResult<DBT_MBCL>(lc, memb, r); }
-    int AddMbbr(UINT lc, UINT memb, const T_MBBR_D& r) { return AddResult<DBT_MBBR>(lc, memb, r); }
-    int AddStrw(UINT lc, UINT memb, const T_STRW_D& r) { return AddResult<DBT_STRW>(lc, memb, r); }
-    int AddStws(UINT lc, UINT key, const T_STWS_D& r) { return AddResult<DBT_STWS>(lc, key, r); }
+    int AddDisp(UINT lc, UINT node, const T_DISP_D& r);
+    int AddReac(UINT lc, UINT node, const T_REAC_D& r);
+    int AddStrp(UINT lc, UINT elem, const T_STRP_DL& r);
+    int AddMbwg(UINT lc, UINT memb, const T_MBWG_D& r);
+    int AddStrg(UINT lc, UINT memb, const T_STRG_D& r);
+    int AddMbcl(UINT lc, UINT memb, const T_MBCL_D& r);
+    int AddMbbr(UINT lc, UINT memb, const T_MBBR_D& r);
+    int AddStrw(UINT lc, UINT memb, const T_STRW_D& r);
+    int AddStws(UINT lc, UINT key, const T_STWS_D& r);
     // Wall-column and wall-beam forces, keyed by the wall's result number (T_PWALL_D::resultNo).
-    int AddMbwc(UINT lc, UINT resultNo, const T_MBCL_D& r) { return AddResult<DBT_MBWC>(lc, resultNo, r); }
-    int AddMbwb(UINT lc, UINT resultNo, const T_STRG_D& r) { return AddResult<DBT_MBWB>(lc, resultNo, r); }
+    int AddMbwc(UINT lc, UINT resultNo, const T_MBCL_D& r);
+    int AddMbwb(UINT lc, UINT resultNo, const T_STRG_D& r);
     // What a member carries of its storey's shear under static case lc.
-    int AddSsfr(UINT lc, UINT memb, const T_SSFR_D& r) { return AddResult<DBT_SSFR>(lc, memb, r); }
+    int AddSsfr(UINT lc, UINT memb, const T_SSFR_D& r);
     // Moments of slab member memb.
-    int AddSmnt(UINT lc, UINT memb, const T_SMNT_D& r) { return AddResult<DBT_SMNT>(lc, memb, r); }
+    int AddSmnt(UINT lc, UINT memb, const T_SMNT_D& r);
 
     // Time history of a node under time-history case lc (see T_DISPHIS_D).
-    int AddDispHistory(UINT lc, UINT node, const T_DISPHIS_D& r) { return AddResult<DBT_DISPHIS>(lc, node, r); }
+    int AddDispHistory(UINT lc, UINT node, const T_DISPHIS_D& r);
 
     // Modes (numbered from 1).
     int AddMode(UINT mode, const T_FREQ_D& freq, const T_MPAM_D& mass);
-    int AddModeShape(UINT mode, UINT node, const T_MODE_D& r) { return AddResult<DBT_MODE>(mode, node, r); }
+    int AddModeShape(UINT mode, UINT node, const T_MODE_D& r);
 
     int Save(LPCTSTR pszPath) { return m_pDB->Save(pszPath); }
     const CString& GetLastError() const { return m_pDB->GetLastError(); }
