@@ -29,8 +29,10 @@ echo "test.sh: $total passed, 0 failed"
 # the sanitized suite leaves out, and the drawing commands on each side of where each stops drawing,
 # scripts/memory_limits.sh; its whole sweep, 30 to 300 MB, by hand). A sanitized program cannot run
 # under such a limit (the sanitizers reserve terabytes of address space), so a plain build does:
-# unoptimised, the program and the two test programs holding them alone, to keep the run short.
-cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=ON -DPVX_SANITIZE=OFF > build-plain-configure.log 2>&1 \
+# unoptimised, the program and the two test programs holding them alone, to keep the run short
+# (without precompiled headers: for two programs, making them costs more than it saves).
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=ON -DPVX_SANITIZE=OFF \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON > build-plain-configure.log 2>&1 \
   || { cat build-plain-configure.log; exit 1; }
 rm -f build-plain-configure.log
 cmake --build build/plain -j "$jobs" --target pvxhost sample_project test_platform_afx test_host_app > /dev/null
