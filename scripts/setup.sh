@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config lld
+  cmake g++ make ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libuemf-dev libosmesa6-dev libglu1-mesa-dev

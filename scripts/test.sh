@@ -5,7 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPVX_SANITIZE=ON -DPVX_TESTS=ON > build-asan-configure.log 2>&1 \
+# Ninja starts a target's compiles while the libraries it links are still being built; make
+# waits for each library's link, leaving a core idle about a tenth of a build on two cores. A build
+# folder made before keeps the generator it was made with (CMake refuses another).
+generator() {
+  [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"
+}
+cmake -S . -B build/asan $(generator build/asan) -DCMAKE_BUILD_TYPE=Debug -DPVX_SANITIZE=ON -DPVX_TESTS=ON > build-asan-configure.log 2>&1 \
   || { cat build-asan-configure.log; exit 1; }
 rm -f build-asan-configure.log
 cmake --build build/asan -j "$jobs"
@@ -31,7 +37,7 @@ echo "test.sh: $total passed, 0 failed"
 # under such a limit (the sanitizers reserve terabytes of address space), so a plain build does:
 # unoptimised, the program and the two test programs holding them alone, to keep the run short
 # (without precompiled headers: for two programs, making them costs more than it saves).
-cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=ON -DPVX_SANITIZE=OFF \
+cmake -S . -B build/plain $(generator build/plain) -DCMAKE_BUILD_TYPE=None -DPVX_TESTS=ON -DPVX_SANITIZE=OFF \
   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON > build-plain-configure.log 2>&1 \
   || { cat build-plain-configure.log; exit 1; }
 rm -f build-plain-configure.log
