@@ -21,7 +21,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # two-core machine, after the program's cases had all passed: that says nothing of the code under
 # test, so a test that failed so alone is run once more. Any other failure fails the run.
 status=0
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=$?
+# One test more than cores: a core whose test waits (on a program it started, a file, a lock) takes
+# the next, where the tests left a twentieth of two cores idle.
+ctest --test-dir build/asan --output-on-failure -j "$((jobs + 1))" --timeout 600 || status=$?
 if [ "$status" -ne 0 ]; then
   retry=$(python3 scripts/tracer_crashes.py build/asan/Testing/Temporary) || exit "$status"
   [ -n "$retry" ] || exit "$status"

@@ -73,7 +73,7 @@ struct GraphHost {
         return OpenProjectAndView(session, loader, options.strDBPath, args.Get("--module")) ? 1 : 0;
     }
     CDataBase& DB() { return *session.GetDB(); }
-    CHostDocument* Doc() { return static_cast<CHostDocument*>(session.GetDoc()); }
+    CHostDocument* Doc() { return STATIC_DOWNCAST(CHostDocument, session.GetDoc()); }
     I_PVXModelBase* Model() { return loader.GetResultView()->GetI_PVXCtrl()->GetI_PVXModel(); }
     // An exported function of the module; null after a message when it has none.
     template <class PFN>

@@ -57,7 +57,7 @@ CTitleCtrlView* CHostDocument::GetGraphView() const {
 
 CTitleCtrlView* CHostDocument::OpenGraphView(LPCTSTR pszCaption) {
     if (CTitleCtrlView* pView = GetGraphView()) {
-        auto* pFrame = static_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(m_hGraphFrame));
+        auto* pFrame = STATIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hGraphFrame));
         pFrame->MDIActivate();
         pView->SetTitleText(pszCaption);
         return pView;

@@ -20,7 +20,7 @@ CView* CHostDocument::GetFigureView() const {
 
 CView* CHostDocument::OpenFigureView(LPCTSTR pszTitle) {
     if (CView* pView = GetFigureView()) {
-        static_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(m_hFigureFrame))->MDIActivate();
+        STATIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hFigureFrame))->MDIActivate();
         return pView;
     }
     return OpenHostChildView(kFigureViewClassName, RUNTIME_CLASS(CVdView), pszTitle, m_sizeFigure, "figure view",

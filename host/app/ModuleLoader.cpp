@@ -97,7 +97,7 @@ int CPVXModuleLoader::OpenResultView(int cx, int cy) {
         CloseView();
         return Fail("the result view could not be created (its window refused to open)");
     }
-    m_pView = static_cast<GRenderView*>(pWnd);
+    m_pView = STATIC_DOWNCAST(GRenderView, pWnd);
     // The view at the size it will be drawn at before its first drawing, so that its pictures are
     // made once.
     m_pView->MoveWindow(0, 0, cx, cy, FALSE);

@@ -89,7 +89,7 @@ protected:
         if (sel >= 0) m_changes.emplace_back(static_cast<int>(List()->GetItemData(sel)), static_cast<COLORREF>(lParam));
         return 0;
     }
-    CListBox* List() { return static_cast<CListBox*>(GetDlgItem(IDC_VD_LAYER_LIST)); }
+    CListBox* List() { return STATIC_DOWNCAST(CListBox, GetDlgItem(IDC_VD_LAYER_LIST)); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -114,7 +114,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override {
-        CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_VD_STYLE_LIST));
+        CComboBox* combo = STATIC_DOWNCAST(CComboBox, GetDlgItem(IDC_VD_STYLE_LIST));
         for (const CString& name : m_names) combo->AddString(name);
         m_nStyle = m_names.empty() ? -1 : 0;
         m_dHeight = StyleHeight(m_nStyle);
@@ -126,7 +126,7 @@ protected:
         DDV_MinMaxDouble(pDX, m_dHeight, 1e-6, 1e6);
     }
     void OnSelChange() {
-        m_nStyle = static_cast<CComboBox*>(GetDlgItem(IDC_VD_STYLE_LIST))->GetCurSel();
+        m_nStyle = STATIC_DOWNCAST(CComboBox, GetDlgItem(IDC_VD_STYLE_LIST))->GetCurSel();
         m_dHeight = StyleHeight(m_nStyle);
         CString text;
         text.Format("%g", m_dHeight);

@@ -121,7 +121,7 @@ private:
             if (!b) b = std::make_unique<CBrush>(colour);
             brush = b.get();
         }
-        CBrush* old = brush ? m_dc->SelectObject(brush) : static_cast<CBrush*>(m_dc->SelectStockObject(NULL_BRUSH));
+        CBrush* old = brush ? m_dc->SelectObject(brush) : STATIC_DOWNCAST(CBrush, m_dc->SelectStockObject(NULL_BRUSH));
         if (!m_oldBrush) m_oldBrush = old;
         m_brushKey = key;
         m_haveBrush = true;

@@ -144,7 +144,7 @@ void CPVXBarContainerMember::TakeFrameBoxes() {
 
 int CPVXBarContainerMember::PrepareBForc() {
     if (!PrepareForcePage(PVXResult::kBeamForce, TRUE)) return 0;
-    auto* f = static_cast<CForceEngine*>(m_pCurrentEngine);
+    auto* f = STATIC_DOWNCAST(CForceEngine, m_pCurrentEngine);
     f->m_nBForcComp = PlainComponent(f->m_nBForcComp);
     TakeFrameBoxes();
     m_nForceType = 0;  // the display radio tells the page shown, however it was opened
@@ -175,7 +175,7 @@ int CPVXBarContainerMember::PrepareSBForce() {
 
 int CPVXBarContainerMember::PrepareWForc() {
     if (!PrepareForcePage(PVXResult::kWallForce, TRUE)) return 0;
-    auto* f = static_cast<CForceEngine*>(m_pCurrentEngine);
+    auto* f = STATIC_DOWNCAST(CForceEngine, m_pCurrentEngine);
     f->m_nWForcComp = PlainComponent(f->m_nWForcComp);
     return 1;
 }
@@ -184,7 +184,7 @@ int CPVXBarContainerMember::PrepareWSfbm() { return PrepareForcePage(PVXResult::
 
 int CPVXBarContainerMember::PreparePForc() {
     if (!PrepareForcePage(PVXResult::kPlateForce, TRUE)) return 0;
-    auto* f = static_cast<CForceEngine*>(m_pCurrentEngine);
+    auto* f = STATIC_DOWNCAST(CForceEngine, m_pCurrentEngine);
     m_bShowTG = f->m_bPlateShowTG;
     m_bShowWall = f->m_bPlateShowWall;
     if (GetSafeHwnd()) UpdateData(FALSE);

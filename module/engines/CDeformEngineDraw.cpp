@@ -621,7 +621,7 @@ int CDeformEngine::EndPlotEng() {
     return 1;
 }
 
-CPlotDeformEng* CDeformEngine::GetPlotEngine() const { return static_cast<CPlotDeformEng*>(m_pPlotEngine); }
+CPlotDeformEng* CDeformEngine::GetPlotEngine() const { return STATIC_DOWNCAST(CPlotDeformEng, m_pPlotEngine); }
 
 WorkCrew* CDeformEngine::BandCrew() {
     // Made anew per frame, its threads' start and end (their stacks mapped and unmapped) took

@@ -100,7 +100,7 @@ CDC* CPlotEngBase::GetClientDC() {
 
 void CPlotEngBase::DrawPolygon3DFill(CDC* pDC, CList<C3DPoint>& points, CArray<int, int>& flags, DWORD color) {
     if (!m_pModel) return;
-    m_pModel->DrawPolygon3DFill(pDC, points, flags, color, static_cast<CClientDC*>(GetClientDC()), 0);
+    m_pModel->DrawPolygon3DFill(pDC, points, flags, color, STATIC_DOWNCAST(CClientDC, GetClientDC()), 0);
 }
 
 void CPlotEngBase::DrawPolygonEdge(CDC* pDC, CList<C3DPoint>& points, CArray<int, int>& flags, int nOpt) {

@@ -118,7 +118,7 @@ CReactionEngine::~CReactionEngine() {
     m_pPlotEngine = nullptr;
 }
 
-CPlotReactionEng* CReactionEngine::GetPlotEngine() const { return static_cast<CPlotReactionEng*>(m_pPlotEngine); }
+CPlotReactionEng* CReactionEngine::GetPlotEngine() const { return STATIC_DOWNCAST(CPlotReactionEng, m_pPlotEngine); }
 
 void CReactionEngine::ImportEngine(CReactionEngine* pSrc) {
     if (!pSrc || pSrc == this) return;

@@ -3,9 +3,14 @@
 
 #include "platform/afx/CArchive.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +102,18 @@ BOOL CObject::IsSerializable() const {
 }
 
 void CObject::Serialize(CArchive& ar) {}
+
+void AfxDownCastFailed(const std::type_info& from, const std::type_info& to) {
+    auto name = [](const std::type_info& t) {
+        int status = 0;
+        char* plain = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+        std::string s = status == 0 && plain ? plain : t.name();
+        std::free(plain);
+        return s;
+    };
+    std::fprintf(stderr, "wrong downcast: an object of class %s taken as %s\n", name(from).c_str(), name(to).c_str());
+    std::abort();
+}
 
 CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {
     return (pObject && pObject->IsKindOf(pClass)) ? pObject : nullptr;

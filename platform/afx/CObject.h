@@ -16,6 +16,8 @@
 
 #include "platform/afx/afxtypes.h"
 
+#include <typeinfo>
+
 class CArchive;
 class CDumpContext;
 class CObject;
@@ -116,7 +118,19 @@ public:                                             \
 
 #define DYNAMIC_DOWNCAST(class_name, object) \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
-#define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
+#define STATIC_DOWNCAST(class_name, object) (AfxCheckedDownCast<class_name>(object))
+
+[[noreturn]] void AfxDownCastFailed(const std::type_info& from, const std::type_info& to);
+
+// p as To*, a downcast its caller knows to hold. The sanitized build (PVX_CHECKED_DOWNCASTS) checks
+// it against the object's dynamic type, in place of UBSan's check of every call through a class
+// pointer: a wrong one ends the program naming both classes. Other builds cast unchecked.
+template <class To, class From> inline To* AfxCheckedDownCast(From* p) {
+#ifdef PVX_CHECKED_DOWNCASTS
+    if (p && !dynamic_cast<To*>(p)) AfxDownCastFailed(typeid(*p), typeid(To));
+#endif
+    return static_cast<To*>(p);
+}
 
 // Schema flag of the original: the class reads several versions (GetObjectSchema tells which).
 #define VERSIONABLE_SCHEMA (0x80000000)

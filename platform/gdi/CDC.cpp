@@ -336,7 +336,7 @@ int CDC::SelectObject(CRgn* rgn) {
 CGdiObject* CDC::SelectObject(CGdiObject* obj) {
     if (!obj) return nullptr;
     if (::GetObjectType(obj->m_hObject) == OBJ_REGION) {
-        SelectClipRgn(static_cast<CRgn*>(obj));
+        SelectClipRgn(STATIC_DOWNCAST(CRgn, obj));
         return nullptr;
     }
     return CGdiObject::FromHandle(SelectObject(obj->m_hObject));

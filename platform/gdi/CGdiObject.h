@@ -7,6 +7,7 @@
 // already holds a handle.
 #pragma once
 
+#include "platform/afx/CObject.h"
 #include "platform/gdi/gdidefs.h"
 
 class CDC;
@@ -36,7 +37,7 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
-    static CPen* PASCAL FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
+    static CPen* PASCAL FromHandle(HPEN h) { return STATIC_DOWNCAST(CPen, CGdiObject::FromHandle(h)); }
     operator HPEN() const { return m_hObject; }
     BOOL CreatePen(int style, int width, COLORREF color);
     BOOL CreatePenIndirect(const LOGPEN* lp);
@@ -48,7 +49,7 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     CBrush(int hatch, COLORREF color) { CreateHatchBrush(hatch, color); }
-    static CBrush* PASCAL FromHandle(HBRUSH h) { return static_cast<CBrush*>(CGdiObject::FromHandle(h)); }
+    static CBrush* PASCAL FromHandle(HBRUSH h) { return STATIC_DOWNCAST(CBrush, CGdiObject::FromHandle(h)); }
     operator HBRUSH() const { return m_hObject; }
     BOOL CreateSolidBrush(COLORREF color);
     BOOL CreateHatchBrush(int hatch, COLORREF color);
@@ -58,7 +59,7 @@ public:
 
 class CFont : public CGdiObject {
 public:
-    static CFont* PASCAL FromHandle(HFONT h) { return static_cast<CFont*>(CGdiObject::FromHandle(h)); }
+    static CFont* PASCAL FromHandle(HFONT h) { return STATIC_DOWNCAST(CFont, CGdiObject::FromHandle(h)); }
     operator HFONT() const { return m_hObject; }
     BOOL CreateFontIndirect(const LOGFONT* lf);
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -73,7 +74,7 @@ public:
 
 class CBitmap : public CGdiObject {
 public:
-    static CBitmap* PASCAL FromHandle(HBITMAP h) { return static_cast<CBitmap*>(CGdiObject::FromHandle(h)); }
+    static CBitmap* PASCAL FromHandle(HBITMAP h) { return STATIC_DOWNCAST(CBitmap, CGdiObject::FromHandle(h)); }
     operator HBITMAP() const { return m_hObject; }
     // planes must be 1; bitCount 1 gives a monochrome bitmap, anything else a colour one.
     // bits (rows padded to 16 bits, top-down) may be nullptr; read for 1 and 32 bits per pixel.
@@ -92,7 +93,7 @@ public:
 
 class CRgn : public CGdiObject {
 public:
-    static CRgn* PASCAL FromHandle(HRGN h) { return static_cast<CRgn*>(CGdiObject::FromHandle(h)); }
+    static CRgn* PASCAL FromHandle(HRGN h) { return STATIC_DOWNCAST(CRgn, CGdiObject::FromHandle(h)); }
     operator HRGN() const { return m_hObject; }
     BOOL CreateRectRgn(int l, int t, int r, int b);
     BOOL CreateRectRgnIndirect(LPCRECT r);

@@ -116,7 +116,7 @@ public:
     explicit CAviSaveOptionsDlg(AVICOMPRESSOPTIONS& opts) : CDialog(IDD_AVISAVEOPTIONS), m_opts(opts) {}
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        CComboBox* pList = static_cast<CComboBox*>(GetDlgItem(IDC_AVISAVEOPTIONS_COMPRESSOR));
+        CComboBox* pList = STATIC_DOWNCAST(CComboBox, GetDlgItem(IDC_AVISAVEOPTIONS_COMPRESSOR));
         if (!pList) return TRUE;
         pList->AddString("Full Frames (Uncompressed)");
         int sel = 0;
@@ -129,7 +129,7 @@ public:
         return TRUE;
     }
     void OnOK() override {
-        CComboBox* pList = static_cast<CComboBox*>(GetDlgItem(IDC_AVISAVEOPTIONS_COMPRESSOR));
+        CComboBox* pList = STATIC_DOWNCAST(CComboBox, GetDlgItem(IDC_AVISAVEOPTIONS_COMPRESSOR));
         const int sel = pList ? pList->GetCurSel() : 0;
         const std::vector<Compressor>& list = Installed();
         m_opts.fccType = streamtypeVIDEO;

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +114,28 @@ TEST(RuntimeClass, LookupCreationAndKinds) {
     EXPECT_TRUE(pOb->IsSerializable());
     EXPECT_NE(DYNAMIC_DOWNCAST(CShape, pOb), nullptr);
     EXPECT_EQ(DYNAMIC_DOWNCAST(CSquare, pOb), nullptr);
+    EXPECT_EQ(STATIC_DOWNCAST(CShape, pOb), pOb);
+#ifdef PVX_CHECKED_DOWNCASTS
+    // A wrong one ends the program, naming both classes (in a child: it aborts).
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 2);
+        std::printf("%p", static_cast<void*>(STATIC_DOWNCAST(CSquare, pOb)));
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    EXPECT_NE(said.find("wrong downcast: an object of class (anonymous namespace)::CCircle taken as "
+                        "(anonymous namespace)::CSquare"), std::string::npos) << said;
+#endif
     delete pOb;
 
     CObject* pSquare = RUNTIME_CLASS(CSquare)->CreateObject();
