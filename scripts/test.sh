@@ -20,10 +20,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # LeakSanitizer's thread tracer has been seen to crash at a test program's exit on a loaded
 # two-core machine, after the program's cases had all passed: that says nothing of the code under
 # test, so a test that failed so alone is run once more. Any other failure fails the run.
+# As many tests as cores: they wait for little (a twentieth of two cores idle), and one more
+# cost more than it filled (the run's kernel time grows with the processes faulting in pages).
 status=0
-# One test more than cores: a core whose test waits (on a program it started, a file, a lock) takes
-# the next, where the tests left a twentieth of two cores idle.
-ctest --test-dir build/asan --output-on-failure -j "$((jobs + 1))" --timeout 600 || status=$?
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=$?
 if [ "$status" -ne 0 ]; then
   retry=$(python3 scripts/tracer_crashes.py build/asan/Testing/Temporary) || exit "$status"
   [ -n "$retry" ] || exit "$status"
