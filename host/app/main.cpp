@@ -53,4 +53,6 @@ int main(int argc, char** argv) {
 // In sanitizer builds the leak checker would end every run with the list of the suppressions it
 // used (platform/gl/LeakSuppressions.cpp): the program's messages are its own.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// A check of undefined behaviour is compiled to a trap (CMakeLists.txt): the report says where.
+extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
 #endif

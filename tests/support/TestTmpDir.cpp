@@ -56,3 +56,8 @@ const char* TmpDir() {
 }
 
 }  // namespace pvxtest
+
+#if defined(__SANITIZE_ADDRESS__)
+// A check of undefined behaviour is compiled to a trap (CMakeLists.txt): the report says where.
+extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
+#endif

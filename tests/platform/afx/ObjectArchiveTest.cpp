@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -115,26 +116,34 @@ TEST(RuntimeClass, LookupCreationAndKinds) {
     EXPECT_NE(DYNAMIC_DOWNCAST(CShape, pOb), nullptr);
     EXPECT_EQ(DYNAMIC_DOWNCAST(CSquare, pOb), nullptr);
     EXPECT_EQ(STATIC_DOWNCAST(CShape, pOb), pOb);
-#ifdef PVX_CHECKED_DOWNCASTS
-    // A wrong one ends the program, naming both classes (in a child: it aborts).
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeFds[1], 2);
-        std::printf("%p", static_cast<void*>(STATIC_DOWNCAST(CSquare, pOb)));
-        _exit(0);
+#ifdef PVX_SANITIZED
+    // Faults of the sanitized build end a child process with a report that names them: a wrong
+    // downcast (both classes; it aborts), undefined behaviour (where it happened; status 1).
+    struct Fault { void (*run)(CObject*); int signal; const char* says; } faults[] = {
+        {[](CObject* p) { std::printf("%p", static_cast<void*>(STATIC_DOWNCAST(CSquare, p))); }, SIGABRT,
+         "wrong downcast: an object of class (anonymous namespace)::CCircle taken as (anonymous namespace)::CSquare"},
+        {[](CObject*) { static volatile int big = INT_MAX; std::printf("%d", big + 1); }, 0, "ObjectArchiveTest.cpp:"},
+    };
+    for (const Fault& f : faults) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(fds[1], 2);
+            f.run(pOb);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string said;
+        char buf[512];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(f.signal ? WIFSIGNALED(status) && WTERMSIG(status) == f.signal
+                             : WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
+        EXPECT_NE(said.find(f.says), std::string::npos) << said;
     }
-    close(pipeFds[1]);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
-    EXPECT_NE(said.find("wrong downcast: an object of class (anonymous namespace)::CCircle taken as "
-                        "(anonymous namespace)::CSquare"), std::string::npos) << said;
 #endif
     delete pOb;
 
